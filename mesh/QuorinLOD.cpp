@@ -19,9 +19,9 @@ one_x_mesh::Progressive_Mesh* mesh_of(int handle) {
 
 extern "C" int create_progressive_mesh(QuorinVector3* positions, int position_count, int* triangles,
                                        int triangle_count, QuorinVector3* normals, int normal_count,
-                                       QuorinVector4* colors, int color_count, QuorinVector2* uvs, int uv_count,
-                                       int protect_boundary, int protect_detail, int protect_symmetry,
-                                       int protect_normal, int protect_shape
+                                       QuorinVector4* colors, int color_count, QuorinVector2* uvs,
+                                       int uv_count, int protect_boundary, int protect_detail,
+                                       int protect_symmetry, int protect_normal, int protect_shape
 #ifndef TRIMBATCH_BUILD
                                        ,
                                        int use_detail_map, int detail_boost

@@ -10,9 +10,15 @@ typedef Vector3<float> QuorinVector3;
 typedef Vector4<float> QuorinVector4;
 extern "C" {
 #else
-typedef struct QuorinVector2 { float x, y; } QuorinVector2;
-typedef struct QuorinVector3 { float x, y, z; } QuorinVector3;
-typedef struct QuorinVector4 { float x, y, z, w; } QuorinVector4; /* RGBA */
+typedef struct QuorinVector2 {
+    float x, y;
+} QuorinVector2;
+typedef struct QuorinVector3 {
+    float x, y, z;
+} QuorinVector3;
+typedef struct QuorinVector4 {
+    float x, y, z, w;
+} QuorinVector4; /* RGBA */
 #endif
 
 /* Triangle index blocks: one block per sub-mesh (material), each a count n (a multiple of 3)

@@ -68,7 +68,8 @@ bool Progressive_Mesh::contract_edge(My_Half_edge* h) {
     // Re-cost the faces around B; a face's normal is refreshed only after its three costs.
     for (My_Half_edge* p : b->half_edges) {
         My_Half_edge* around[3] = {p, p->next, p->next->next};
-        for (My_Half_edge* e : around) e->cost = cost_of_edge(e);
+        for (My_Half_edge* e : around)
+            e->cost = cost_of_edge(e);
         for (My_Half_edge* e : around) {
             queue.remove(e);
             queue.enQueue(e);
@@ -102,17 +103,14 @@ bool Progressive_Mesh::contract_edge(My_Half_edge* h) {
     return true;
 }
 
-void Progressive_Mesh::create_progressive_mesh(const Vector3<float>* positions, int position_count,
-                                               const int* triangles, int triangle_count,
-                                               const Vector3<float>* in_normals, int normal_count,
-                                               const Vector4<float>* in_colors, int color_count,
-                                               const Vector2<float>* in_uvs, int uv_count,
-                                               int protect_boundary_option, int protect_detail_option,
-                                               int protect_symmetry_option, int protect_normal_option,
-                                               int protect_shape_option
+void Progressive_Mesh::create_progressive_mesh(
+    const Vector3<float>* positions, int position_count, const int* triangles, int triangle_count,
+    const Vector3<float>* in_normals, int normal_count, const Vector4<float>* in_colors, int color_count,
+    const Vector2<float>* in_uvs, int uv_count, int protect_boundary_option, int protect_detail_option,
+    int protect_symmetry_option, int protect_normal_option, int protect_shape_option
 #ifndef TRIMBATCH_BUILD
-                                               ,
-                                               int use_detail_map_option, int detail_boost_option
+    ,
+    int use_detail_map_option, int detail_boost_option
 #endif
 ) {
     if (!collapses.empty()) return;

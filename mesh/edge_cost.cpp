@@ -48,18 +48,24 @@ Vector3<float> minus(const Vector3<float>& a, const Vector3<float>& b) {
     return {a.x - b.x, a.y - b.y, a.z - b.z};
 }
 
-float dot(const Vector3<float>& a, const Vector3<float>& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+float dot(const Vector3<float>& a, const Vector3<float>& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
 Vector3<float> normalized(Vector3<float> v) {
     v.normalize();
     return v;
 }
 
-bool same(const Vector3<float>& a, const Vector3<float>& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool same(const Vector3<float>& a, const Vector3<float>& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
 bool same(const Vector4<float>& a, const Vector4<float>& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
 }
-bool same(const Vector2<float>& a, const Vector2<float>& b) { return a.x == b.x && a.y == b.y; }
+bool same(const Vector2<float>& a, const Vector2<float>& b) {
+    return a.x == b.x && a.y == b.y;
+}
 
 // A seam at this corner: the attribute array is present and no shared face's A-corner carries
 // the same value as `corner`.
@@ -71,7 +77,9 @@ bool is_seam(const std::vector<T*>& values, const std::vector<Shared_Face>& shar
     return true;
 }
 
-int percent_of(int done, std::size_t all) { return static_cast<int>(done * (100.0 / static_cast<double>(all))); }
+int percent_of(int done, std::size_t all) {
+    return static_cast<int>(done * (100.0 / static_cast<double>(all)));
+}
 
 } // namespace
 
@@ -89,7 +97,8 @@ float Progressive_Mesh::calculate_face_normal(My_Face* face) {
 }
 
 void Progressive_Mesh::calculate_face_normals() {
-    for (My_Face* face : faces) calculate_face_normal(face);
+    for (My_Face* face : faces)
+        calculate_face_normal(face);
 }
 
 bool Progressive_Mesh::is_symmetry_edge(My_Half_edge* half_edge) {
@@ -189,7 +198,8 @@ float Progressive_Mesh::cost_of_edge(My_Half_edge* half_edge) {
         if (m > curvature) curvature = m;
 
         bool is_shared = false;
-        for (const Shared_Face& s : shared) is_shared = is_shared || s.face == f;
+        for (const Shared_Face& s : shared)
+            is_shared = is_shared || s.face == f;
         if (is_shared) continue;
 
         if (protect_shape) {
@@ -216,7 +226,8 @@ float Progressive_Mesh::cost_of_edge(My_Half_edge* half_edge) {
         if (!uv) uv = is_seam(uvs, shared, e->attribute);
         if (!material) {
             bool other = true;
-            for (const Shared_Face& s : shared) other = other && s.sub_mesh != f->sub_mesh;
+            for (const Shared_Face& s : shared)
+                other = other && s.sub_mesh != f->sub_mesh;
             material = other;
         }
     }
@@ -250,7 +261,8 @@ float Progressive_Mesh::cost_of_edge(My_Half_edge* half_edge) {
     double factor = 1.0;
 #ifndef TRIMBATCH_BUILD
     if (use_detail_map && !colors.empty())
-        factor = static_cast<double>(static_cast<float>(detail_boost) * colors[half_edge->attribute]->x) + 1.0;
+        factor =
+            static_cast<double>(static_cast<float>(detail_boost) * colors[half_edge->attribute]->x) + 1.0;
 #endif
 
     const double floor = static_cast<double>(1e-6f);
@@ -258,8 +270,9 @@ float Progressive_Mesh::cost_of_edge(My_Half_edge* half_edge) {
     double bent = floor > c ? floor : c;
     double cost = ((20.0 * static_cast<double>(turn) + 20.0 * bent) + static_cast<double>(shape)) / 41.0 *
                       (static_cast<double>(q) * factor) +
-                  static_cast<double>(p_boundary) + static_cast<double>(p_hard) + static_cast<double>(p_colour) +
-                  static_cast<double>(p_uv) + static_cast<double>(p_symmetry) + static_cast<double>(p_material);
+                  static_cast<double>(p_boundary) + static_cast<double>(p_hard) +
+                  static_cast<double>(p_colour) + static_cast<double>(p_uv) +
+                  static_cast<double>(p_symmetry) + static_cast<double>(p_material);
     return static_cast<float>(cost);
 }
 

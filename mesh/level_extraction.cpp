@@ -19,6 +19,13 @@ void Progressive_Mesh::get_triangle_list(int level, int* triangles, int* length
     }
     if (level > record_count) level = record_count;
     if (level < 0) level = 0;
+    // No level past the first record that is not applicable can be reached. A fresh mesh sits
+    // at the last level, beyond such a record, so the bound applies to undoing as well.
+    const int limit = level > current_level ? level : current_level;
+    int reachable = 0;
+    while (reachable < limit && collapses[reachable]->applicable)
+        ++reachable;
+    if (level > reachable) level = reachable;
 
     // Redo stops at the first record that is not applicable; coarser levels stay out of reach.
     while (current_level != level) {
@@ -72,7 +79,8 @@ void Progressive_Mesh::get_triangle_list(int level, int* triangles, int* length
     int written = 0;
     for (const std::vector<int>& list : lists) {
         triangles[written++] = static_cast<int>(list.size());
-        for (int corner : list) triangles[written++] = corner;
+        for (int corner : list)
+            triangles[written++] = corner;
     }
     *length = written;
 }

@@ -47,8 +47,8 @@ struct Collapse_Record {
     bool applicable = true;
     My_Vertex* from = nullptr;
     My_Vertex* to = nullptr;
-    std::vector<My_Face*> removed_faces;      // not owned
-    std::vector<Attribute_Change*> changes;   // owned (freed by the mesh)
+    std::vector<My_Face*> removed_faces;    // not owned
+    std::vector<Attribute_Change*> changes; // owned (freed by the mesh)
 };
 
 } // namespace one_x_mesh

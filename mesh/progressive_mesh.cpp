@@ -9,16 +9,23 @@
 namespace one_x_mesh {
 
 Progressive_Mesh::~Progressive_Mesh() {
-    for (My_Vertex* vertex : vertices) delete vertex;
-    for (My_Face* face : faces) delete face;
-    for (My_Half_edge* half_edge : half_edges) delete half_edge;
+    for (My_Vertex* vertex : vertices)
+        delete vertex;
+    for (My_Face* face : faces)
+        delete face;
+    for (My_Half_edge* half_edge : half_edges)
+        delete half_edge;
     for (Collapse_Record* record : collapses) {
-        for (Attribute_Change* change : record->changes) delete change;
+        for (Attribute_Change* change : record->changes)
+            delete change;
         delete record;
     }
-    for (Vector3<float>* normal : normals) delete normal;
-    for (Vector4<float>* color : colors) delete color;
-    for (Vector2<float>* uv : uvs) delete uv;
+    for (Vector3<float>* normal : normals)
+        delete normal;
+    for (Vector4<float>* color : colors)
+        delete color;
+    for (Vector2<float>* uv : uvs)
+        delete uv;
 }
 
 namespace {
@@ -38,7 +45,8 @@ template <typename T>
 void copy_attributes(std::vector<T*>& target, const T* source, int count, int highest_corner) {
     if (source == nullptr || count <= 0 || count <= highest_corner) return;
     target.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) target.push_back(new T(source[i]));
+    for (int i = 0; i < count; ++i)
+        target.push_back(new T(source[i]));
 }
 
 } // namespace
@@ -83,11 +91,13 @@ void Progressive_Mesh::load_mesh_from_array(const Vector3<float>* positions, int
         for (int t = 0; t < n; t += 3) {
             const int* corner = triangles + w + 1 + t;
             bool inside = true;
-            for (int j = 0; j < 3; ++j) inside = inside && corner[j] >= 0 && corner[j] < position_count;
+            for (int j = 0; j < 3; ++j)
+                inside = inside && corner[j] >= 0 && corner[j] < position_count;
             if (!inside) continue;
             for (int j = 0; j < 3; ++j)
                 if (corner[j] > highest_corner) highest_corner = corner[j];
-            int u[3] = {vertex_of_corner[corner[0]], vertex_of_corner[corner[1]], vertex_of_corner[corner[2]]};
+            int u[3] = {vertex_of_corner[corner[0]], vertex_of_corner[corner[1]],
+                        vertex_of_corner[corner[2]]};
             if (u[0] == u[1] || u[1] == u[2] || u[2] == u[0]) continue;
 
             My_Face* face = new My_Face;

@@ -46,10 +46,10 @@ class Progressive_Mesh {
     // mesh to the end. Does nothing on a mesh that is already built.
     void create_progressive_mesh(const Vector3<float>* positions, int position_count, const int* triangles,
                                  int triangle_count, const Vector3<float>* in_normals, int normal_count,
-                                 const Vector4<float>* in_colors, int color_count, const Vector2<float>* in_uvs,
-                                 int uv_count, int protect_boundary_option, int protect_detail_option,
-                                 int protect_symmetry_option, int protect_normal_option,
-                                 int protect_shape_option
+                                 const Vector4<float>* in_colors, int color_count,
+                                 const Vector2<float>* in_uvs, int uv_count, int protect_boundary_option,
+                                 int protect_detail_option, int protect_symmetry_option,
+                                 int protect_normal_option, int protect_shape_option
 #ifndef TRIMBATCH_BUILD
                                  ,
                                  int use_detail_map_option, int detail_boost_option
