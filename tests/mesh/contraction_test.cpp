@@ -157,3 +157,36 @@ TEST(ContractionTest, EveryLevelKeepsEveryBlock) {
         EXPECT_EQ(out[static_cast<std::size_t>(out[0]) + 1], 0) << "the empty middle block stays empty";
     }
 }
+
+TEST(ContractionTest, TriangleSoupsBuildCompletely) {
+    // Non-manifold edges, duplicate and flipped faces, isolated and welded positions: the build
+    // still removes every face exactly once and every level fits the input's length.
+    std::uint32_t seed = 1;
+    for (int soup = 0; soup < 60; ++soup) {
+        SCOPED_TRACE(testing::Message() << "soup " << soup);
+        Generated_Mesh m;
+        const int positions = 6 + soup % 9;
+        for (int i = 0; i < positions; ++i) {
+            // Every fourth position repeats an earlier one, so corners weld.
+            int source = (i % 4 == 3) ? i / 2 : i;
+            m.positions.push_back({unit_noise(++seed + static_cast<std::uint32_t>(source * 977)), unit_noise(++seed),
+                                   static_cast<float>(source % 3)});
+            if (source != i) m.positions.back() = m.positions[static_cast<std::size_t>(source)];
+            m.uvs.push_back({static_cast<float>(i % 2), 0.0f});
+        }
+        for (int block = 0; block < 1 + soup % 3; ++block) {
+            int corners = 3 * (static_cast<int>(unit_noise(++seed) * 12.0f));
+            m.blocks.push_back(corners);
+            for (int c = 0; c < corners; ++c)
+                m.blocks.push_back(static_cast<int>(unit_noise(++seed) * static_cast<float>(positions)));
+        }
+        Options o = soup % 2 ? Options() : no_protection();
+        o.protect_symmetry = soup % 3 == 0;
+        o.protect_normal = 1;
+        Progressive_Mesh pm;
+        build(pm, m, o);
+        expect_complete_build(pm);
+        for (int level : {0, static_cast<int>(pm.collapses.size()) / 2, static_cast<int>(pm.collapses.size())})
+            EXPECT_LE(member_level(pm, level, m.blocks.size()).size(), m.blocks.size());
+    }
+}
