@@ -29,33 +29,28 @@ template <typename T> T* data_or_null(std::vector<T>& v) {
     return v.empty() ? nullptr : v.data();
 }
 
-inline int create_from(Generated_Mesh& m, const Options& o = Options()) {
-    return create_progressive_mesh(m.positions.data(), static_cast<int>(m.positions.size()), m.blocks.data(),
-                                   static_cast<int>(m.blocks.size()), data_or_null(m.normals),
-                                   static_cast<int>(m.normals.size()), data_or_null(m.colors),
-                                   static_cast<int>(m.colors.size()), data_or_null(m.uvs),
-                                   static_cast<int>(m.uvs.size()), o.protect_boundary, o.protect_detail,
-                                   o.protect_symmetry, o.protect_normal, o.protect_shape
+// Calls `create` with the mesh's arrays and the options, in the argument order of both the
+// exported function and the member.
+template <typename Create> auto with_arrays(Generated_Mesh& m, const Options& o, Create create) {
+    return create(m.positions.data(), static_cast<int>(m.positions.size()), m.blocks.data(),
+                  static_cast<int>(m.blocks.size()), data_or_null(m.normals),
+                  static_cast<int>(m.normals.size()), data_or_null(m.colors),
+                  static_cast<int>(m.colors.size()), data_or_null(m.uvs), static_cast<int>(m.uvs.size()),
+                  o.protect_boundary, o.protect_detail, o.protect_symmetry, o.protect_normal, o.protect_shape
 #ifndef TRIMBATCH_BUILD
-                                   ,
-                                   o.use_detail_map, o.detail_boost
+                  ,
+                  o.use_detail_map, o.detail_boost
 #endif
     );
 }
 
+inline int create_from(Generated_Mesh& m, const Options& o = Options()) {
+    return with_arrays(m, o, [](auto... arguments) { return create_progressive_mesh(arguments...); });
+}
+
 // Builds a mesh directly (not through the table), for tests that look at its records.
 inline void build(one_x_mesh::Progressive_Mesh& pm, Generated_Mesh& m, const Options& o = Options()) {
-    pm.create_progressive_mesh(m.positions.data(), static_cast<int>(m.positions.size()), m.blocks.data(),
-                               static_cast<int>(m.blocks.size()), data_or_null(m.normals),
-                               static_cast<int>(m.normals.size()), data_or_null(m.colors),
-                               static_cast<int>(m.colors.size()), data_or_null(m.uvs),
-                               static_cast<int>(m.uvs.size()), o.protect_boundary, o.protect_detail,
-                               o.protect_symmetry, o.protect_normal, o.protect_shape
-#ifndef TRIMBATCH_BUILD
-                               ,
-                               o.use_detail_map, o.detail_boost
-#endif
-    );
+    with_arrays(m, o, [&pm](auto... arguments) { pm.create_progressive_mesh(arguments...); });
 }
 
 struct Level_Output {
