@@ -22,7 +22,9 @@ double seconds_since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-template <typename T> T* data_or_null(std::vector<T>& v) { return v.empty() ? nullptr : v.data(); }
+template <typename T> T* data_or_null(std::vector<T>& v) {
+    return v.empty() ? nullptr : v.data();
+}
 
 int build(Generated_Mesh& m) {
     // The command-line defaults: protect boundary and beautiful triangles.
@@ -47,8 +49,8 @@ double level_change(int handle, float percent, std::vector<int>& buffer, int& fa
 void run(int n, int repeats) {
     Generated_Mesh m = displaced_sphere(n);
     const int triangles = m.triangle_total();
-    std::printf("mesh: displaced sphere n=%d, %d triangles, %zu vertices, normals+colours+UVs\n", n, triangles,
-                m.positions.size());
+    std::printf("mesh: displaced sphere n=%d, %d triangles, %zu vertices, normals+colours+UVs\n", n,
+                triangles, m.positions.size());
 
     double best_build = 1e300;
     std::size_t retained = 0, peak = 0;
@@ -65,13 +67,15 @@ void run(int n, int repeats) {
     }
     std::printf("  build (best of %d): %.3f s, %.3f us per input triangle\n", repeats, best_build,
                 best_build * 1e6 / triangles);
-    std::printf("  heap held by the built mesh: %.1f MB, %.0f bytes per input triangle (peak during build %.0f)\n",
-                retained / 1048576.0, static_cast<double>(retained) / triangles,
-                static_cast<double>(peak) / triangles);
+    std::printf(
+        "  heap held by the built mesh: %.1f MB, %.0f bytes per input triangle (peak during build %.0f)\n",
+        retained / 1048576.0, static_cast<double>(retained) / triangles,
+        static_cast<double>(peak) / triangles);
 
     std::vector<int> buffer(m.blocks.size());
     const float percents[] = {100.0f, 90.0f, 50.0f, 10.0f, 100.0f};
-    const char* labels[] = {"0 -> 100 % (first call)", "100 -> 90 %", "90 -> 50 %", "50 -> 10 %", "10 -> 100 %"};
+    const char* labels[] = {"0 -> 100 % (first call)", "100 -> 90 %", "90 -> 50 %", "50 -> 10 %",
+                            "10 -> 100 %"};
     for (int i = 0; i < 5; ++i) {
         int faces = 0;
         double t = level_change(handle, percents[i], buffer, faces);
@@ -87,12 +91,12 @@ void run(int n, int repeats) {
     std::size_t written = 0;
     for (int r = 0; r < repeats; ++r) {
         Clock::time_point start = Clock::now();
-        written = meshopt_simplify(out.data(), indices.data(), indices.size(), &m.positions[0].x, m.positions.size(),
-                                   sizeof(Vector3<float>), target, 1.0f, 0, nullptr);
+        written = meshopt_simplify(out.data(), indices.data(), indices.size(), &m.positions[0].x,
+                                   m.positions.size(), sizeof(Vector3<float>), target, 1.0f, 0, nullptr);
         best_meshopt = std::min(best_meshopt, seconds_since(start));
     }
-    std::printf("  meshopt_simplify to 10 %% (best of %d): %.3f s, %zu triangles out\n", repeats, best_meshopt,
-                written / 3);
+    std::printf("  meshopt_simplify to 10 %% (best of %d): %.3f s, %zu triangles out\n", repeats,
+                best_meshopt, written / 3);
     std::printf("  ratio full build / meshopt_simplify: %.1f\n\n", best_build / best_meshopt);
 }
 

@@ -169,8 +169,8 @@ TEST(ContractionTest, TriangleSoupsBuildCompletely) {
         for (int i = 0; i < positions; ++i) {
             // Every fourth position repeats an earlier one, so corners weld.
             int source = (i % 4 == 3) ? i / 2 : i;
-            m.positions.push_back({unit_noise(++seed + static_cast<std::uint32_t>(source * 977)), unit_noise(++seed),
-                                   static_cast<float>(source % 3)});
+            m.positions.push_back({unit_noise(++seed + static_cast<std::uint32_t>(source * 977)),
+                                   unit_noise(++seed), static_cast<float>(source % 3)});
             if (source != i) m.positions.back() = m.positions[static_cast<std::size_t>(source)];
             m.uvs.push_back({static_cast<float>(i % 2), 0.0f});
         }
@@ -186,7 +186,8 @@ TEST(ContractionTest, TriangleSoupsBuildCompletely) {
         Progressive_Mesh pm;
         build(pm, m, o);
         expect_complete_build(pm);
-        for (int level : {0, static_cast<int>(pm.collapses.size()) / 2, static_cast<int>(pm.collapses.size())})
+        for (int level :
+             {0, static_cast<int>(pm.collapses.size()) / 2, static_cast<int>(pm.collapses.size())})
             EXPECT_LE(member_level(pm, level, m.blocks.size()).size(), m.blocks.size());
     }
 }

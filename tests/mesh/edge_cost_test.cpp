@@ -1,6 +1,8 @@
 // Edge costs: the flat floor, curvature, boundary turns, seams, the detail map and symmetry.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "small_meshes.h"
 
 using one_x_mesh::Progressive_Mesh;
@@ -41,6 +43,16 @@ TEST(EdgeCostTest, CurvatureIsTheWorstBendAndSquaredForDetail) {
         EXPECT_NEAR(cost_between(pm, {1, 0, 0}, {0, 1, 0}), 20.0 * curvature / 41.0 * 2.0, 1e-6)
             << "detail " << detail;
     }
+}
+
+TEST(EdgeCostTest, ShapeTermIsTheWorstAngleSpreadOfTheNewTriangles) {
+    // Collapsing the fan's centre into (1, 0): the worst new triangle, ((1, 0), (0, 1), (-1, 1)),
+    // has dot products 1/sqrt(2), -2/sqrt(5) and -3/sqrt(10).
+    Progressive_Mesh pm;
+    Generated_Mesh m = seam_fan("");
+    load_and_cost(pm, m, false, false, false, false, true);
+    double spread = (1.0 / std::sqrt(2.0) + 3.0 / std::sqrt(10.0)) * 0.5;
+    EXPECT_NEAR(cost_between(pm, {0, 0, 0}, {1, 0, 0}), (20.0 * 1e-6 + spread) / 41.0, 1e-7);
 }
 
 TEST(EdgeCostTest, BoundaryRules) {

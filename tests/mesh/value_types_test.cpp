@@ -36,7 +36,7 @@ TEST(Vector3Test, NormalizeReturnsLengthAndScalesByReciprocal) {
     EXPECT_EQ(v.y, 0.0f);
     EXPECT_EQ(v.z, 0.8f);
 
-    // 3 * (1 / l) and 3 / l differ in the last bit here; the reciprocal form is the specified one.
+    // 3 * (1 / l) and 3 / l differ in the last bit here; normalize multiplies by the reciprocal.
     Vector3<float> w{3.0f, 0.0f, 14.0f};
     EXPECT_EQ(w.normalize(), 0x1.ca2b98p+3f);
     EXPECT_EQ(w.x, 0x1.ad1d94p-3f);
