@@ -1,0 +1,148 @@
+// Half-edge contraction with its collapse record, and the build loop that contracts to the end.
+#include <algorithm>
+#include <vector>
+
+#include "progress.h"
+#include "progressive_mesh.h"
+
+namespace one_x_mesh {
+
+namespace {
+
+// The corners of a shared face: a on the removed vertex, b on the kept one.
+struct Corner_Pair {
+    int a;
+    int b;
+};
+
+bool contains(const std::vector<My_Face*>& faces, const My_Face* face) {
+    return std::find(faces.begin(), faces.end(), face) != faces.end();
+}
+
+} // namespace
+
+bool Progressive_Mesh::contract_edge(My_Half_edge* h) {
+    My_Vertex* a = h->vertex;
+    My_Vertex* b = h->next->vertex;
+
+    std::vector<My_Face*> removal;
+    std::vector<Corner_Pair> pairs;
+    for (My_Half_edge* s : a->half_edges) {
+        for (My_Half_edge* t : b->half_edges) {
+            if (t->face != s->face) continue;
+            removal.push_back(s->face);
+            int b_corner = s->next->vertex == b ? s->next->attribute : s->next->next->attribute;
+            pairs.push_back({s->attribute, b_corner});
+            break;
+        }
+    }
+
+    Collapse_Record* record = new Collapse_Record;
+
+    // A's surviving corners move to B, each taking B's corner on its own side of a UV seam.
+    std::vector<My_Half_edge*> kept;
+    for (My_Half_edge* s : a->half_edges) {
+        if (contains(removal, s->face)) continue;
+        s->vertex = b;
+        int g = pairs.back().b;
+        for (const Corner_Pair& pair : pairs) {
+            if (uvs.empty()) {
+                g = pairs.front().b;
+                break;
+            }
+            const Vector2<float>& from_uv = *uvs[pair.a];
+            const Vector2<float>& own_uv = *uvs[s->attribute];
+            if (from_uv.x == own_uv.x && from_uv.y == own_uv.y) {
+                g = pair.b;
+                break;
+            }
+        }
+        record->changes.push_back(new Attribute_Change{s, s->attribute, g});
+        s->attribute = g;
+        kept.push_back(s);
+    }
+    for (My_Half_edge* t : b->half_edges)
+        if (!contains(removal, t->face)) kept.push_back(t);
+    b->half_edges = kept;
+
+    // Re-cost the faces around B; a face's normal is refreshed only after its three costs.
+    for (My_Half_edge* p : b->half_edges) {
+        My_Half_edge* around[3] = {p, p->next, p->next->next};
+        for (My_Half_edge* e : around)
+            e->cost = cost_of_edge(e);
+        for (My_Half_edge* e : around) {
+            queue.remove(e);
+            queue.enQueue(e);
+        }
+        calculate_face_normal(p->face);
+    }
+
+    for (My_Face* f : removal) {
+        f->alive = false;
+        --live_faces;
+        record->removed_faces.push_back(f);
+        My_Half_edge* around[3] = {f->half_edge, f->half_edge->next, f->half_edge->next->next};
+        for (My_Half_edge* e : around) {
+            e->alive = false;
+            queue.remove(e);
+        }
+        for (My_Half_edge* e : around) {
+            if (e->vertex == a || e->vertex == b) continue;
+            std::vector<My_Half_edge*>& list = e->vertex->half_edges;
+            auto found = std::find(list.begin(), list.end(), e);
+            if (found != list.end()) list.erase(found);
+            break;
+        }
+    }
+
+    a->alive = false;
+    record->from = a;
+    record->to = b;
+    if (h->cost >= diag_sq) record->applicable = false;
+    collapses.push_back(record);
+    return true;
+}
+
+void Progressive_Mesh::create_progressive_mesh(
+    const Vector3<float>* positions, int position_count, const int* triangles, int triangle_count,
+    const Vector3<float>* in_normals, int normal_count, const Vector4<float>* in_colors, int color_count,
+    const Vector2<float>* in_uvs, int uv_count, int protect_boundary_option, int protect_detail_option,
+    int protect_symmetry_option, int protect_normal_option, int protect_shape_option
+#ifndef TRIMBATCH_BUILD
+    ,
+    int use_detail_map_option, int detail_boost_option
+#endif
+) {
+    if (!collapses.empty()) return;
+    protect_boundary = protect_boundary_option == 1;
+    protect_detail = protect_detail_option == 1;
+    protect_symmetry = protect_symmetry_option == 1;
+    protect_normal = protect_normal_option == 1;
+    protect_shape = protect_shape_option == 1;
+#ifndef TRIMBATCH_BUILD
+    use_detail_map = use_detail_map_option == 1;
+    detail_boost = detail_boost_option;
+#endif
+
+    load_mesh_from_array(positions, position_count, triangles, triangle_count, in_normals, normal_count,
+                         in_colors, color_count, in_uvs, uv_count);
+    calculate_cost_of_edges();
+
+    set_status_text("Optimizing...");
+    const int initial_faces = live_faces;
+    int reported_at = initial_faces;
+    while (live_faces > 0) {
+        if (queue.heap.size() <= 1) break;
+        My_Half_edge* top = queue.heap[1];
+        if (top == nullptr) break;
+        contract_edge(top);
+        if (reported_at > live_faces + 2500) {
+            set_progress(static_cast<int>((initial_faces - live_faces) * (100.0 / initial_faces)));
+            reported_at = live_faces;
+        }
+    }
+    set_progress(100);
+    current_level = static_cast<int>(collapses.size());
+}
+
+} // namespace one_x_mesh

@@ -1,0 +1,54 @@
+// Records of a progressive mesh: welded vertices, faces, half-edges and the collapse history.
+// Each record is a separate heap object; the mesh owns them through vectors of raw pointers.
+#pragma once
+
+#include <vector>
+
+#include "vector_types.h"
+
+namespace one_x_mesh {
+
+struct My_Half_edge;
+struct My_Face;
+
+struct My_Vertex {
+    bool alive = true;
+    bool boundary = false;
+    bool symmetric = false;
+    Vector3<float> position{};
+    std::vector<My_Half_edge*> half_edges; // outgoing, not owned
+};
+
+struct My_Face {
+    bool alive = true;
+    int sub_mesh = 0;
+    My_Half_edge* half_edge = nullptr;
+    Vector3<float> normal{};
+};
+
+// The directed edge from `vertex` to `next->vertex`; there is no twin pointer.
+struct My_Half_edge {
+    bool alive = true;
+    int heap_index = -1;
+    My_Vertex* vertex = nullptr;
+    int attribute = 0; // input corner whose normal, colour and UV this corner uses
+    My_Face* face = nullptr;
+    My_Half_edge* next = nullptr;
+    float cost = 0.0f;
+};
+
+struct Attribute_Change {
+    My_Half_edge* half_edge = nullptr;
+    int old_attribute = 0;
+    int new_attribute = 0;
+};
+
+struct Collapse_Record {
+    bool applicable = true;
+    My_Vertex* from = nullptr;
+    My_Vertex* to = nullptr;
+    std::vector<My_Face*> removed_faces;    // not owned
+    std::vector<Attribute_Change*> changes; // owned (freed by the mesh)
+};
+
+} // namespace one_x_mesh

@@ -1,0 +1,90 @@
+// The progressive mesh of one mesh: welded vertices, faces with three half-edges each, copies of
+// the corner attributes, the queue of half-edges still to collapse and the collapse history.
+#pragma once
+
+#include <vector>
+
+#include "mesh_records.h"
+#include "pqueue.h"
+#include "vector_types.h"
+
+namespace one_x_mesh {
+
+class Progressive_Mesh {
+  public:
+    std::vector<My_Vertex*> vertices;
+    std::vector<My_Face*> faces;
+    std::vector<My_Half_edge*> half_edges;
+    std::vector<Collapse_Record*> collapses;
+    std::vector<Vector3<float>*> normals;
+    std::vector<Vector4<float>*> colors;
+    std::vector<Vector2<float>*> uvs;
+    int current_level = 0;
+    PQueue queue;
+    Vector3<float> center{};
+    Vector3<float> bbox_max{};
+    Vector3<float> bbox_min{};
+    float diag_sq = 0.0f;
+    int live_faces = 0;
+    int sub_mesh_count = 0;
+    bool protect_boundary = true;
+    bool protect_detail = false;
+    bool protect_symmetry = false;
+    bool protect_normal = false;
+    bool protect_shape = false;
+#ifndef TRIMBATCH_BUILD
+    bool use_detail_map = false;
+    int detail_boost = 0;
+#endif
+
+    Progressive_Mesh() = default;
+    ~Progressive_Mesh();
+    Progressive_Mesh(const Progressive_Mesh&) = delete;
+    Progressive_Mesh& operator=(const Progressive_Mesh&) = delete;
+
+    // Stores the options (a flag is on only when its int is 1), loads, costs and contracts the
+    // mesh to the end. Does nothing on a mesh that is already built.
+    void create_progressive_mesh(const Vector3<float>* positions, int position_count, const int* triangles,
+                                 int triangle_count, const Vector3<float>* in_normals, int normal_count,
+                                 const Vector4<float>* in_colors, int color_count,
+                                 const Vector2<float>* in_uvs, int uv_count, int protect_boundary_option,
+                                 int protect_detail_option, int protect_symmetry_option,
+                                 int protect_normal_option, int protect_shape_option
+#ifndef TRIMBATCH_BUILD
+                                 ,
+                                 int use_detail_map_option, int detail_boost_option
+#endif
+    );
+
+    // Welds the positions and builds faces and half-edges from the index blocks. Reads only
+    // inside the given arrays: reading stops at a bad block count, triangles with a corner
+    // outside the positions are dropped, and an attribute array that does not cover every
+    // corner used is taken as absent.
+    void load_mesh_from_array(const Vector3<float>* positions, int position_count, const int* triangles,
+                              int triangle_count, const Vector3<float>* in_normals, int normal_count,
+                              const Vector4<float>* in_colors, int color_count, const Vector2<float>* in_uvs,
+                              int uv_count);
+
+    // Face normals, boundary and symmetry flags, then every half-edge costed and queued.
+    void calculate_cost_of_edges();
+    void calculate_face_normals();
+    // Sets the unit normal of `face`; returns the length before normalising.
+    float calculate_face_normal(My_Face* face);
+    bool is_symmetry_edge(My_Half_edge* half_edge);
+    // Cost of collapsing the half-edge's origin into its target; not stored.
+    float cost_of_edge(My_Half_edge* half_edge);
+
+    // Collapses the origin of `half_edge` into its target and appends the record.
+    bool contract_edge(My_Half_edge* half_edge);
+
+    // Walks the history to `level` (clamped to 0..records) and writes the live triangles as
+    // index blocks; `length` receives the number of ints written.
+    void get_triangle_list(int level, int* triangles, int* length
+#ifdef TRIMBATCH_BUILD
+                           ,
+                           double* area
+#endif
+    );
+};
+
+} // namespace one_x_mesh
