@@ -92,11 +92,12 @@ FbxAMatrix FbxAMatrix::Transpose() const {
 }
 
 FbxAMatrix FbxAMatrix::operator*(const FbxAMatrix& o) const {
+    // o applies first: the stored product is o's rows times this.
     FbxAMatrix r;
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j) {
             double v = 0.0;
-            for (int k = 0; k < 4; ++k) v += mData[i][k] * o.mData[k][j];
+            for (int k = 0; k < 4; ++k) v += o.mData[i][k] * mData[k][j];
             r.mData[i][j] = v;
         }
     return r;
@@ -129,7 +130,7 @@ FbxMatrix FbxMatrix::operator*(const FbxMatrix& o) const {
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j) {
             double v = 0.0;
-            for (int k = 0; k < 4; ++k) v += mData[i][k] * o.mData[k][j];
+            for (int k = 0; k < 4; ++k) v += o.mData[i][k] * mData[k][j];
             r.mData[i][j] = v;
         }
     return r;

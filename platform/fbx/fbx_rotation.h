@@ -11,6 +11,7 @@ struct mat3 {
     double m[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
 
     static mat3 zero() { return {{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}}; }
+    // The plain product: for row vectors, this applies first, then o.
     mat3 operator*(const mat3& o) const;
     mat3 transpose() const;
 };
