@@ -6,7 +6,9 @@ namespace fbx_eval {
 namespace {
 
 // The sign of e_a x e_b along the third axis: +1 for (X, Y), (Y, Z), (Z, X).
-int cross_sign(int a, int b) { return (b - a + 3) % 3 == 1 ? 1 : -1; }
+int cross_sign(int a, int b) {
+    return (b - a + 3) % 3 == 1 ? 1 : -1;
+}
 
 // The axis of the front vector: of the two axes that are not up, the first (even parity)
 // or the second (odd parity) in X, Y, Z order.
@@ -17,7 +19,7 @@ int front_axis_of(int up_axis, FbxAxisSystem::EFrontVector parity) {
 }
 
 struct signed_axes {
-    int axis[3];  // coord, up, front
+    int axis[3]; // coord, up, front
     int sign[3];
 };
 
@@ -26,7 +28,7 @@ signed_axes axes_of(const FbxAxisSystem& a) {
     return {{s.coord_axis, s.up_axis, s.front_axis}, {s.coord_sign, s.up_sign, s.front_sign}};
 }
 
-}  // namespace
+} // namespace
 
 bool axis_system_from_settings(const axis_settings& s, FbxAxisSystem& out) {
     const int axes[3] = {s.up_axis, s.front_axis, s.coord_axis};
@@ -37,9 +39,9 @@ bool axis_system_from_settings(const axis_settings& s, FbxAxisSystem& out) {
     const int up_sign = s.up_sign > 0 ? 1 : -1;
     const int front_sign = s.front_sign > 0 ? 1 : -1;
     const int coord_sign = s.coord_sign > 0 ? 1 : -1;
-    const FbxAxisSystem::EFrontVector parity = front_axis_of(s.up_axis, FbxAxisSystem::eParityEven) == s.front_axis
-                                                   ? FbxAxisSystem::eParityEven
-                                                   : FbxAxisSystem::eParityOdd;
+    const FbxAxisSystem::EFrontVector parity =
+        front_axis_of(s.up_axis, FbxAxisSystem::eParityEven) == s.front_axis ? FbxAxisSystem::eParityEven
+                                                                             : FbxAxisSystem::eParityOdd;
     // Right-handed when coord = up x front.
     const bool right = coord_sign == up_sign * front_sign * cross_sign(s.up_axis, s.front_axis);
     out = FbxAxisSystem(static_cast<FbxAxisSystem::EUpVector>(up_sign * (s.up_axis + 1)),
@@ -66,9 +68,11 @@ FbxAMatrix axis_conversion_matrix(const FbxAxisSystem& from, const FbxAxisSystem
     const signed_axes f = axes_of(from), t = axes_of(to);
     FbxAMatrix m;
     for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) m[i][j] = 0.0;
-    for (int role = 0; role < 3; ++role) m[f.axis[role]][t.axis[role]] = f.sign[role] * t.sign[role];
+        for (int j = 0; j < 3; ++j)
+            m[i][j] = 0.0;
+    for (int role = 0; role < 3; ++role)
+        m[f.axis[role]][t.axis[role]] = f.sign[role] * t.sign[role];
     return m;
 }
 
-}  // namespace fbx_eval
+} // namespace fbx_eval

@@ -30,4 +30,4 @@ axis_settings settings_of(const FbxAxisSystem& a);
 // handedness differs). A rotation (or mirror) with no translation.
 FbxAMatrix axis_conversion_matrix(const FbxAxisSystem& from, const FbxAxisSystem& to);
 
-}  // namespace fbx_eval
+} // namespace fbx_eval

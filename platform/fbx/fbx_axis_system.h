@@ -9,7 +9,7 @@ class FbxScene;
 // first of them in X, Y, Z order, odd the second. The third ("coord") axis completes a
 // right- or left-handed frame: right-handed when coord = up x front.
 class FbxAxisSystem {
-public:
+  public:
     // A fixed underlying type, so that negated values are valid.
     enum EUpVector : int { eXAxis = 1, eYAxis = 2, eZAxis = 3 };
     enum EFrontVector : int { eParityEven = 1, eParityOdd = 2 };
@@ -32,7 +32,7 @@ public:
         }
         if (coord_system == eLeftHanded) mCoordSystem = eLeftHanded;
     }
-    constexpr FbxAxisSystem(EPreDefinedAxisSystem predefined)  // NOLINT: as the SDK's constants read
+    constexpr FbxAxisSystem(EPreDefinedAxisSystem predefined) // NOLINT: as the SDK's constants read
         : FbxAxisSystem(predefined == eMayaZUp || predefined == eMax ? eZAxis : eYAxis,
                         predefined == eMayaZUp || predefined == eMax ? static_cast<EFrontVector>(-eParityOdd)
                                                                      : eParityOdd,
@@ -61,7 +61,7 @@ public:
     static const FbxAxisSystem DirectX;
     static const FbxAxisSystem Lightwave;
 
-private:
+  private:
     EUpVector mUp = eYAxis;
     int mUpSign = 1;
     EFrontVector mFront = eParityOdd;

@@ -15,12 +15,15 @@ constexpr double kThird = 1.0 / 3.0;
 
 curve_interpolation interpolation_of(uint32_t f) {
     if (f & key_flags::interpolation_constant)
-        return (f & key_flags::constant_next) ? curve_interpolation::constant_next : curve_interpolation::constant;
+        return (f & key_flags::constant_next) ? curve_interpolation::constant_next
+                                              : curve_interpolation::constant;
     if (f & key_flags::interpolation_linear) return curve_interpolation::linear;
     return curve_interpolation::cubic;
 }
 
-double clamp_weight(double w) { return std::isfinite(w) ? std::clamp(w, 0.0, 1.0) : kThird; }
+double clamp_weight(double w) {
+    return std::isfinite(w) ? std::clamp(w, 0.0, 1.0) : kThird;
+}
 
 // The Bezier parameter at which the segment's normalised time (0 at the left key, 1 at the
 // right) equals x; the handles sit at w0 and 1 - w1 along the time axis.
@@ -55,9 +58,11 @@ double evaluate_cubic(const curve_key& a, const curve_key& b, double x) {
     return v * v * v * v0 + 3.0 * v * v * u * c1 + 3.0 * v * u * u * c2 + u * u * u * v1;
 }
 
-}  // namespace
+} // namespace
 
-double unpack_key_weight(uint32_t packed16) { return static_cast<double>(packed16 & 0xFFFFu) / 9999.0; }
+double unpack_key_weight(uint32_t packed16) {
+    return static_cast<double>(packed16 & 0xFFFFu) / 9999.0;
+}
 
 bool build_curve_keys(const int64_t* times, const float* values, size_t key_count, const int32_t* flags,
                       const float* attr_data, const int32_t* ref_counts, size_t attr_count,
@@ -86,7 +91,8 @@ bool build_curve_keys(const int64_t* times, const float* values, size_t key_coun
             key.right_slope = data[0];
             key.next_left_slope = data[1];
             key.right_weight = (f & key_flags::weighted_right) ? unpack_key_weight(weights) : kThird;
-            key.next_left_weight = (f & key_flags::weighted_next_left) ? unpack_key_weight(weights >> 16) : kThird;
+            key.next_left_weight =
+                (f & key_flags::weighted_next_left) ? unpack_key_weight(weights >> 16) : kThird;
         }
     }
     return true;
@@ -102,12 +108,16 @@ double evaluate_curve(const curve_key* keys, size_t key_count, int64_t time, dou
     const curve_key* a = b - 1;
     const double x = tick_span(a->time, time) / tick_span(a->time, b->time);
     switch (a->interpolation) {
-        case curve_interpolation::constant: return a->value;
-        case curve_interpolation::constant_next: return b->value;
-        case curve_interpolation::linear: return a->value + (static_cast<double>(b->value) - a->value) * x;
-        case curve_interpolation::cubic: break;
+    case curve_interpolation::constant:
+        return a->value;
+    case curve_interpolation::constant_next:
+        return b->value;
+    case curve_interpolation::linear:
+        return a->value + (b->value - a->value) * x;
+    case curve_interpolation::cubic:
+        break;
     }
     return evaluate_cubic(*a, *b, x);
 }
 
-}  // namespace fbx_eval
+} // namespace fbx_eval

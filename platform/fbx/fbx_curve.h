@@ -13,8 +13,8 @@ namespace key_flags {
 constexpr uint32_t interpolation_constant = 0x00000002;
 constexpr uint32_t interpolation_linear = 0x00000004;
 constexpr uint32_t interpolation_cubic = 0x00000008;
-constexpr uint32_t constant_next = 0x00000100;  // with constant: hold the next key's value
-constexpr uint32_t tangent_auto = 0x00000100;   // with cubic
+constexpr uint32_t constant_next = 0x00000100; // with constant: hold the next key's value
+constexpr uint32_t tangent_auto = 0x00000100;  // with cubic
 constexpr uint32_t tangent_tcb = 0x00000200;
 constexpr uint32_t tangent_user = 0x00000400;
 constexpr uint32_t tangent_break = 0x00000800;
@@ -22,7 +22,7 @@ constexpr uint32_t weighted_right = 0x01000000;
 constexpr uint32_t weighted_next_left = 0x02000000;
 constexpr uint32_t velocity_right = 0x10000000;
 constexpr uint32_t velocity_next_left = 0x20000000;
-}  // namespace key_flags
+} // namespace key_flags
 
 enum class curve_interpolation { constant, constant_next, linear, cubic };
 
@@ -30,11 +30,11 @@ enum class curve_interpolation { constant, constant_next, linear, cubic };
 // the tangent handles' lengths as a fraction of the segment's duration (1/3 each gives
 // the plain Hermite curve on the two slopes).
 struct curve_key {
-    int64_t time = 0;  // FbxTime ticks
-    float value = 0.0f;
+    int64_t time = 0; // FbxTime ticks
+    double value = 0.0;
     curve_interpolation interpolation = curve_interpolation::cubic;
-    float right_slope = 0.0f;
-    float next_left_slope = 0.0f;
+    double right_slope = 0.0;
+    double next_left_slope = 0.0;
     double right_weight = 1.0 / 3.0;
     double next_left_weight = 1.0 / 3.0;
 };
@@ -59,4 +59,4 @@ bool build_curve_keys(const int64_t* times, const float* values, size_t key_coun
 // time and value; unweighted ones are Hermite on the slopes.
 double evaluate_curve(const curve_key* keys, size_t key_count, int64_t time, double default_value);
 
-}  // namespace fbx_eval
+} // namespace fbx_eval

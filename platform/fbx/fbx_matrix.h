@@ -9,7 +9,7 @@
 // first, then Y, then Z) and scaling S: scale first, rotate, then translate. Stored for row
 // vectors that is S * Rx * Ry * Rz * T; as a composition, T * Rz * Ry * Rx * S.
 class FbxAMatrix {
-public:
+  public:
     FbxVector4 mData[4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
 
     FbxAMatrix() = default;
@@ -22,9 +22,9 @@ public:
     FbxVector4 GetColumn(int col) const;
 
     void SetIdentity();
-    void SetT(const FbxVector4& t);  // the translation row; the rest is kept
-    void SetR(const FbxVector4& r);  // the 3x3 part becomes the rotation; T kept, scaling reset to 1
-    void SetS(const FbxVector4& s);  // the 3x3 part becomes the scaling; T kept, rotation reset
+    void SetT(const FbxVector4& t); // the translation row; the rest is kept
+    void SetR(const FbxVector4& r); // the 3x3 part becomes the rotation; T kept, scaling reset to 1
+    void SetS(const FbxVector4& s); // the 3x3 part becomes the scaling; T kept, rotation reset
     void SetTRS(const FbxVector4& t, const FbxVector4& r, const FbxVector4& s);
 
     // The decomposition of M = S * R * T. The scaling is the length of each row of the 3x3
@@ -46,11 +46,11 @@ public:
 
 // A general 4x4 matrix, as bind poses store it.
 class FbxMatrix {
-public:
+  public:
     FbxVector4 mData[4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
 
     FbxMatrix() = default;
-    FbxMatrix(const FbxAMatrix& m);  // NOLINT: implicit, as the bind-pose calls pass either
+    FbxMatrix(const FbxAMatrix& m); // NOLINT: implicit, as the bind-pose calls pass either
     // Sixteen values in row-major order.
     explicit FbxMatrix(const double (&values)[16]);
 

@@ -43,4 +43,4 @@ scale_rotation split_scale_rotation(const mat3& a);
 // at y = +-90 the rotation about Z is 0 and X carries the rest.
 vec3 euler_xyz_degrees(const mat3& rotation);
 
-}  // namespace fbx_eval
+} // namespace fbx_eval

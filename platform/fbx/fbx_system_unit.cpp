@@ -5,9 +5,11 @@
 
 namespace {
 
-bool usable(double factor) { return std::isfinite(factor) && factor > 0.0; }
+bool usable(double factor) {
+    return std::isfinite(factor) && factor > 0.0;
+}
 
-}  // namespace
+} // namespace
 
 double FbxSystemUnit::GetConversionFactorTo(const FbxSystemUnit& target) const {
     if (!usable(mScaleFactor) || !usable(target.mScaleFactor)) return 1.0;

@@ -4,11 +4,11 @@
 class FbxScene;
 
 class FbxSystemUnit {
-public:
+  public:
     // What a scene conversion also scales besides the node transforms.
     struct ConversionOptions {
-        bool mConvertRrsNodes = true;  // nodes that do not inherit their parent's scaling
-        bool mConvertClusters = true;  // skin cluster matrices
+        bool mConvertRrsNodes = true; // nodes that do not inherit their parent's scaling
+        bool mConvertClusters = true; // skin cluster matrices
     };
     static const ConversionOptions DefaultConversionOptions;
 
@@ -36,6 +36,6 @@ public:
     static const FbxSystemUnit Yard;
     static const FbxSystemUnit Mile;
 
-private:
+  private:
     double mScaleFactor;
 };

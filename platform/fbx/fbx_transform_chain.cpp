@@ -20,7 +20,8 @@ FbxAMatrix scaling_transform(const FbxVector4& s) {
 FbxAMatrix from_linear(const mat3& a, const FbxVector4& translation) {
     FbxAMatrix m;
     for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) m[i][j] = a.m[i][j];
+        for (int j = 0; j < 3; ++j)
+            m[i][j] = a.m[i][j];
     m.SetT(translation);
     return m;
 }
@@ -28,7 +29,8 @@ FbxAMatrix from_linear(const mat3& a, const FbxVector4& translation) {
 mat3 linear_of(const FbxAMatrix& m) {
     mat3 a;
     for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) a.m[i][j] = m.Get(i, j);
+        for (int j = 0; j < 3; ++j)
+            a.m[i][j] = m.Get(i, j);
     return a;
 }
 
@@ -36,11 +38,12 @@ mat3 linear_of(const FbxAMatrix& m) {
 mat3 local_rotation(const transform_components& c) {
     const mat3 pre = euler_matrix(c.pre_rotation[0], c.pre_rotation[1], c.pre_rotation[2], euler_order::xyz);
     const mat3 rot = euler_matrix(c.rotation[0], c.rotation[1], c.rotation[2], c.rotation_order);
-    const mat3 post = euler_matrix(c.post_rotation[0], c.post_rotation[1], c.post_rotation[2], euler_order::xyz);
+    const mat3 post =
+        euler_matrix(c.post_rotation[0], c.post_rotation[1], c.post_rotation[2], euler_order::xyz);
     return post.transpose() * rot * pre;
 }
 
-}  // namespace
+} // namespace
 
 FbxAMatrix rotation_transform(const FbxVector4& degrees, euler_order order) {
     return from_linear(euler_matrix(degrees[0], degrees[1], degrees[2], order), FbxVector4(0, 0, 0));
@@ -50,8 +53,9 @@ FbxAMatrix local_transform(const transform_components& c) {
     const FbxAMatrix rp = translation_transform(c.rotation_pivot);
     const FbxAMatrix sp = translation_transform(c.scaling_pivot);
     const FbxAMatrix r = from_linear(local_rotation(c), FbxVector4(0, 0, 0));
-    return translation_transform(c.translation) * translation_transform(c.rotation_offset) * rp * r * rp.Inverse() *
-           translation_transform(c.scaling_offset) * sp * scaling_transform(c.scaling) * sp.Inverse();
+    return translation_transform(c.translation) * translation_transform(c.rotation_offset) * rp * r *
+           rp.Inverse() * translation_transform(c.scaling_offset) * sp * scaling_transform(c.scaling) *
+           sp.Inverse();
 }
 
 FbxAMatrix global_transform(const FbxAMatrix& parent_global, const FbxVector4& parent_scaling,
@@ -67,14 +71,16 @@ FbxAMatrix global_transform(const FbxAMatrix& parent_global, const FbxVector4& p
     if (type == inherit_type::rrss) {
         // Parent scaling in the child's space: S * Sparent * r * Rparent (row vectors).
         const scale_rotation sr = split_scale_rotation(parent);
-        linear = scale * scale_matrix(sr.scale[0], sr.scale[1], sr.scale[2]) * local_rotation(c) * sr.rotation;
+        linear =
+            scale * scale_matrix(sr.scale[0], sr.scale[1], sr.scale[2]) * local_rotation(c) * sr.rotation;
     } else {
         // The parent's global linear part starts with its own scaling: take it off.
         mat3 unscaled = parent;
         for (int i = 0; i < 3; ++i) {
             const double s = parent_scaling[i];
             if (s != 0.0)
-                for (int j = 0; j < 3; ++j) unscaled.m[i][j] /= s;
+                for (int j = 0; j < 3; ++j)
+                    unscaled.m[i][j] /= s;
         }
         linear = scale * local_rotation(c) * unscaled;
     }
@@ -90,4 +96,4 @@ FbxAMatrix attribute_transform(const FbxAMatrix& node_global, const FbxAMatrix& 
     return node_global * geometric;
 }
 
-}  // namespace fbx_eval
+} // namespace fbx_eval

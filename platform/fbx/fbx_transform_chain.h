@@ -9,9 +9,9 @@ namespace fbx_eval {
 
 // How a node takes its parent's scaling; the values are those of "InheritType".
 enum class inherit_type {
-    rrss = 0,  // parent scaling applies in the child's space, after the child's rotation
-    rsrs = 1,  // parent scaling applies in the parent's space: the plain matrix product
-    rrs = 2,   // the parent's own scaling is not inherited (its parents' still is)
+    rrss = 0, // parent scaling applies in the child's space, after the child's rotation
+    rsrs = 1, // parent scaling applies in the parent's space: the plain matrix product
+    rrs = 2,  // the parent's own scaling is not inherited (its parents' still is)
 };
 
 // The components of a node's local transform, as its properties hold them: lengths in
@@ -53,4 +53,4 @@ FbxAMatrix geometric_transform(const FbxVector4& translation, const FbxVector4& 
 // Where the attribute's geometry lands in the world: node global * geometric.
 FbxAMatrix attribute_transform(const FbxAMatrix& node_global, const FbxAMatrix& geometric);
 
-}  // namespace fbx_eval
+} // namespace fbx_eval

@@ -17,7 +17,9 @@ double cross(const point2& o, const point2& a, const point2& b) {
     return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
 }
 
-bool same_point(const point2& a, const point2& b) { return a.x == b.x && a.y == b.y; }
+bool same_point(const point2& a, const point2& b) {
+    return a.x == b.x && a.y == b.y;
+}
 
 // Inside or on the border of the counter-clockwise triangle abc.
 bool in_triangle(const point2& p, const point2& a, const point2& b, const point2& c) {
@@ -37,16 +39,18 @@ bool project(const FbxVector4* corners, int count, std::vector<point2>& out) {
     }
     const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
     if (!(len > 0.0) || !std::isfinite(len)) return false;
-    for (double& v : n) v /= len;
+    for (double& v : n)
+        v /= len;
     // u: any unit vector perpendicular to n; v = n x u, so (u, v, n) is right-handed.
-    int axis = 0;  // the coordinate axis least aligned with n
+    int axis = 0; // the coordinate axis least aligned with n
     for (int i = 1; i < 3; ++i)
         if (std::fabs(n[i]) < std::fabs(n[axis])) axis = i;
     double e[3] = {0.0, 0.0, 0.0};
     e[axis] = 1.0;
     double u[3] = {n[1] * e[2] - n[2] * e[1], n[2] * e[0] - n[0] * e[2], n[0] * e[1] - n[1] * e[0]};
     const double ul = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
-    for (double& c : u) c /= ul;
+    for (double& c : u)
+        c /= ul;
     const double v[3] = {n[1] * u[2] - n[2] * u[1], n[2] * u[0] - n[0] * u[2], n[0] * u[1] - n[1] * u[0]};
     out.resize(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
@@ -65,7 +69,7 @@ bool is_ear(const std::vector<point2>& p, const std::vector<int>& ring, size_t a
     const point2& c = p[ring[(at + 1) % n]];
     const double turn = cross(a, b, c);
     if (allow_flat ? turn < 0.0 : turn <= 0.0) return false;
-    if (turn == 0.0) return true;  // a flat corner: its triangle holds nothing
+    if (turn == 0.0) return true; // a flat corner: its triangle holds nothing
     for (size_t k = 0; k < n; ++k) {
         if (k == at || k == (at + 1) % n || k == (at + n - 1) % n) continue;
         const point2& q = p[ring[k]];
@@ -82,7 +86,7 @@ int emit(int* out, int at, int a, int b, int c) {
     return at + 1;
 }
 
-}  // namespace
+} // namespace
 
 int triangulate_polygon(const FbxVector4* corners, int count, int* out) {
     if (count < 3) return 0;
@@ -91,10 +95,11 @@ int triangulate_polygon(const FbxVector4* corners, int count, int* out) {
 
     std::vector<point2> p;
     std::vector<int> ring(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) ring[i] = i;
+    for (int i = 0; i < count; ++i)
+        ring[i] = i;
     int made = 0;
     if (project(corners, count, p)) {
-        size_t start = 0;  // look for the next ear near the last one
+        size_t start = 0; // look for the next ear near the last one
         while (ring.size() > 3) {
             const size_t n = ring.size();
             size_t ear = n;
@@ -104,15 +109,16 @@ int triangulate_polygon(const FbxVector4* corners, int count, int* out) {
                         ear = (start + k) % n;
                         break;
                     }
-            if (ear == n) break;  // no ear: fan the rest
+            if (ear == n) break; // no ear: fan the rest
             made = emit(out, made, ring[(ear + n - 1) % n], ring[ear], ring[(ear + 1) % n]);
             ring.erase(ring.begin() + static_cast<std::ptrdiff_t>(ear));
             start = (ear + n - 2) % (n - 1);
         }
     }
-    for (size_t i = 1; i + 1 < ring.size(); ++i) made = emit(out, made, ring[0], ring[i], ring[i + 1]);
+    for (size_t i = 1; i + 1 < ring.size(); ++i)
+        made = emit(out, made, ring[0], ring[i], ring[i + 1]);
     assert(made == count - 2);
     return made;
 }
 
-}  // namespace fbx_eval
+} // namespace fbx_eval

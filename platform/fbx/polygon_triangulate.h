@@ -12,4 +12,4 @@ namespace fbx_eval {
 // the rest becomes a fan. Returns the number of triangles: 0 for fewer than 3 corners.
 int triangulate_polygon(const FbxVector4* corners, int count, int* out);
 
-}  // namespace fbx_eval
+} // namespace fbx_eval

@@ -11,7 +11,8 @@ namespace {
 using fbx_eval::axis_settings;
 
 void expect_near(const FbxVector4& a, const FbxVector4& b, const char* what) {
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(a[i], b[i], 1e-12) << what << ", coordinate " << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(a[i], b[i], 1e-12) << what << ", coordinate " << i;
 }
 
 TEST(AxisSystemTest, PredefinedSystems) {
@@ -58,8 +59,9 @@ TEST(AxisSystemTest, FileSettingsRoundTrip) {
         {{1, 1, 2, 1, 0, 1}, FbxAxisSystem::MayaYUp},
         {{2, 1, 1, -1, 0, 1}, FbxAxisSystem::Max},
         {{1, 1, 2, 1, 0, -1}, FbxAxisSystem::DirectX},
-        {{0, -1, 2, 1, 1, 1}, FbxAxisSystem(static_cast<FbxAxisSystem::EUpVector>(-FbxAxisSystem::eXAxis),
-                                             FbxAxisSystem::eParityOdd, FbxAxisSystem::eRightHanded)},
+        {{0, -1, 2, 1, 1, 1},
+         FbxAxisSystem(static_cast<FbxAxisSystem::EUpVector>(-FbxAxisSystem::eXAxis),
+                       FbxAxisSystem::eParityOdd, FbxAxisSystem::eRightHanded)},
     };
     for (const Case& c : cases) {
         FbxAxisSystem a;
@@ -77,10 +79,10 @@ TEST(AxisSystemTest, FileSettingsRoundTrip) {
 
 TEST(AxisSystemTest, RejectsImpossibleSettings) {
     const axis_settings bad[] = {
-        {1, 1, 1, 1, 0, 1},  // up and front the same axis
-        {1, 1, 2, 1, 2, 1},  // front and coord the same axis
-        {3, 1, 2, 1, 0, 1},  // no such axis
-        {1, 0, 2, 1, 0, 1},  // no sign
+        {1, 1, 1, 1, 0, 1}, // up and front the same axis
+        {1, 1, 2, 1, 2, 1}, // front and coord the same axis
+        {3, 1, 2, 1, 0, 1}, // no such axis
+        {1, 0, 2, 1, 0, 1}, // no sign
     };
     for (const axis_settings& s : bad) {
         FbxAxisSystem a = FbxAxisSystem::Max;
@@ -92,20 +94,21 @@ TEST(AxisSystemTest, RejectsImpossibleSettings) {
 TEST(AxisConversionTest, ZUpToYUpIsMinusNinetyAboutX) {
     const FbxAMatrix m = fbx_eval::axis_conversion_matrix(FbxAxisSystem::Max, FbxAxisSystem::OpenGL);
     EXPECT_EQ(m, FbxAMatrix(FbxVector4(0, 0, 0), FbxVector4(-90, 0, 0), FbxVector4(1, 1, 1)));
-    EXPECT_EQ(m.MultT(FbxVector4(0, 0, 1)), FbxVector4(0, 1, 0));   // up stays up
-    EXPECT_EQ(m.MultT(FbxVector4(0, -1, 0)), FbxVector4(0, 0, 1));  // front stays front
+    EXPECT_EQ(m.MultT(FbxVector4(0, 0, 1)), FbxVector4(0, 1, 0));  // up stays up
+    EXPECT_EQ(m.MultT(FbxVector4(0, -1, 0)), FbxVector4(0, 0, 1)); // front stays front
 }
 
 TEST(AxisConversionTest, ConversionsComposeAndInvert) {
-    const FbxAxisSystem systems[] = {FbxAxisSystem::Max, FbxAxisSystem::OpenGL, FbxAxisSystem::DirectX,
-                                     FbxAxisSystem(FbxAxisSystem::eXAxis, FbxAxisSystem::eParityEven,
-                                                   FbxAxisSystem::eLeftHanded)};
+    const FbxAxisSystem systems[] = {
+        FbxAxisSystem::Max, FbxAxisSystem::OpenGL, FbxAxisSystem::DirectX,
+        FbxAxisSystem(FbxAxisSystem::eXAxis, FbxAxisSystem::eParityEven, FbxAxisSystem::eLeftHanded)};
     for (const FbxAxisSystem& a : systems)
         for (const FbxAxisSystem& b : systems) {
             const FbxAMatrix ab = fbx_eval::axis_conversion_matrix(a, b);
             EXPECT_EQ(fbx_eval::axis_conversion_matrix(b, a) * ab, FbxAMatrix());
             for (const FbxAxisSystem& c : systems)
-                EXPECT_EQ(fbx_eval::axis_conversion_matrix(b, c) * ab, fbx_eval::axis_conversion_matrix(a, c));
+                EXPECT_EQ(fbx_eval::axis_conversion_matrix(b, c) * ab,
+                          fbx_eval::axis_conversion_matrix(a, c));
         }
     EXPECT_EQ(fbx_eval::axis_conversion_matrix(FbxAxisSystem::Max, FbxAxisSystem::Max), FbxAMatrix());
 }
@@ -135,4 +138,4 @@ TEST(SystemUnitTest, UnusableFactorsConvertByOne) {
     EXPECT_NE(FbxSystemUnit(std::nan("")), FbxSystemUnit(std::nan("")));
 }
 
-}  // namespace
+} // namespace

@@ -15,7 +15,8 @@ using fbx_eval::curve_key;
 
 constexpr int64_t kSecond = FbxTime::kTicksPerSecond;
 
-curve_key key(int64_t time, float value, curve_interpolation interpolation, float right = 0, float next_left = 0) {
+curve_key key(int64_t time, double value, curve_interpolation interpolation, double right = 0,
+              double next_left = 0) {
     curve_key k;
     k.time = time;
     k.value = value;
@@ -29,17 +30,19 @@ double eval(const std::vector<curve_key>& keys, double seconds) {
     return fbx_eval::evaluate_curve(keys.data(), keys.size(), static_cast<int64_t>(seconds * kSecond), -1.0);
 }
 
-TEST(CurveTest, EmptyCurveGivesTheDefault) { EXPECT_EQ(fbx_eval::evaluate_curve(nullptr, 0, 123, 7.5), 7.5); }
+TEST(CurveTest, EmptyCurveGivesTheDefault) {
+    EXPECT_EQ(fbx_eval::evaluate_curve(nullptr, 0, 123, 7.5), 7.5);
+}
 
 TEST(CurveTest, ConstantAndLinearSegmentsWithConstantExtrapolation) {
     struct Case {
         curve_interpolation interpolation;
         double at, expected;
     } cases[] = {
-        {curve_interpolation::constant, 0.5, 2},   {curve_interpolation::constant_next, 0.5, 6},
-        {curve_interpolation::linear, 0.5, 4},     {curve_interpolation::linear, 0.75, 5},
-        {curve_interpolation::linear, -3.0, 2},    {curve_interpolation::linear, 9.0, 6},
-        {curve_interpolation::constant, 1.0, 6},   {curve_interpolation::cubic, 0.0, 2},
+        {curve_interpolation::constant, 0.5, 2}, {curve_interpolation::constant_next, 0.5, 6},
+        {curve_interpolation::linear, 0.5, 4},   {curve_interpolation::linear, 0.75, 5},
+        {curve_interpolation::linear, -3.0, 2},  {curve_interpolation::linear, 9.0, 6},
+        {curve_interpolation::constant, 1.0, 6}, {curve_interpolation::cubic, 0.0, 2},
     };
     for (const Case& c : cases) {
         const std::vector<curve_key> keys = {key(0, 2, c.interpolation), key(kSecond, 6, c.interpolation)};
@@ -55,18 +58,21 @@ TEST(CurveTest, CubicIsHermiteOnSlopesPerSecond) {
     EXPECT_NEAR(eval(line, 0.5), 5.0, 1e-9);
     EXPECT_NEAR(eval(line, 1.5), 15.0, 1e-9);
     // Flat tangents: 20 * (3u^2 - 2u^3) at u = 0.25.
-    const std::vector<curve_key> ease = {key(0, 0, curve_interpolation::cubic), key(2 * kSecond, 20, curve_interpolation::cubic)};
+    const std::vector<curve_key> ease = {key(0, 0, curve_interpolation::cubic),
+                                         key(2 * kSecond, 20, curve_interpolation::cubic)};
     EXPECT_NEAR(eval(ease, 0.5), 3.125, 1e-9);
     // An overshooting tangent: 0 -> 0 with slope 4/s out of the first key, over 1 s:
     // h10(u) * 4 = (u^3 - 2u^2 + u) * 4 = 0.5 at u = 0.5.
-    const std::vector<curve_key> bump = {key(0, 0, curve_interpolation::cubic, 4, 0), key(kSecond, 0, curve_interpolation::cubic)};
+    const std::vector<curve_key> bump = {key(0, 0, curve_interpolation::cubic, 4, 0),
+                                         key(kSecond, 0, curve_interpolation::cubic)};
     EXPECT_NEAR(eval(bump, 0.5), 0.5, 1e-9);
 }
 
 // Handles at half the segment: x(u) = 1.5u(1-u) + u^3, y(u) = 10 (3u^2 - 2u^3). At u = 0.2
 // the time is 0.248 s and the value 1.04 (Hermite would give about 1.54 there).
 TEST(CurveTest, WeightedCubicIsBezierInTimeAndValue) {
-    std::vector<curve_key> keys = {key(0, 0, curve_interpolation::cubic), key(kSecond, 10, curve_interpolation::cubic)};
+    std::vector<curve_key> keys = {key(0, 0, curve_interpolation::cubic),
+                                   key(kSecond, 10, curve_interpolation::cubic)};
     keys[0].right_weight = 0.5;
     keys[0].next_left_weight = 0.5;
     EXPECT_NEAR(eval(keys, 0.248), 1.04, 1e-9);
@@ -76,8 +82,9 @@ TEST(CurveTest, WeightedCubicIsBezierInTimeAndValue) {
 }
 
 TEST(CurveTest, KeysAtTheSameTimeJump) {
-    const std::vector<curve_key> keys = {key(0, 0, curve_interpolation::linear), key(10, 1, curve_interpolation::linear),
-                                         key(10, 5, curve_interpolation::linear), key(20, 5, curve_interpolation::linear)};
+    const std::vector<curve_key> keys = {
+        key(0, 0, curve_interpolation::linear), key(10, 1, curve_interpolation::linear),
+        key(10, 5, curve_interpolation::linear), key(20, 5, curve_interpolation::linear)};
     EXPECT_DOUBLE_EQ(fbx_eval::evaluate_curve(keys.data(), keys.size(), 9, 0), 0.9);
     EXPECT_DOUBLE_EQ(fbx_eval::evaluate_curve(keys.data(), keys.size(), 10, 0), 5.0);
 }
@@ -94,9 +101,10 @@ TEST(CurveTest, BuildsKeysFromTheFileArrays) {
     const int64_t times[] = {0, 36948926400};
     const float values[] = {0.0f, 79.82052f};
     const int32_t flags[] = {50356488, 16802056};
-    const int32_t words[] = {0, INT32_MIN, 218369284, 0, 0, 0, 218441387, 0};  // as the ASCII file writes them
+    const int32_t words[] = {0, INT32_MIN, 218369284, 0, 0, 0, 218441387, 0}; // as the ASCII file writes them
     float data[8];
-    for (int i = 0; i < 8; ++i) data[i] = std::bit_cast<float>(words[i]);
+    for (int i = 0; i < 8; ++i)
+        data[i] = std::bit_cast<float>(words[i]);
     const int32_t refs[] = {1, 1};
     std::vector<curve_key> keys;
     ASSERT_TRUE(fbx_eval::build_curve_keys(times, values, 2, flags, data, refs, 2, keys));
@@ -115,7 +123,8 @@ TEST(CurveTest, AttributesAreSharedByReferenceCount) {
     const int64_t times[] = {0, 10, 20, 30};
     const float values[] = {0, 1, 2, 3};
     const int32_t flags[] = {fbx_eval::key_flags::interpolation_linear,
-                             fbx_eval::key_flags::interpolation_constant | fbx_eval::key_flags::constant_next};
+                             fbx_eval::key_flags::interpolation_constant |
+                                 fbx_eval::key_flags::constant_next};
     const float data[8] = {};
     const int32_t refs[] = {3, 1};
     std::vector<curve_key> keys;
@@ -146,4 +155,4 @@ TEST(CurveTest, RejectsInconsistentArrays) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -8,15 +8,18 @@
 namespace {
 
 void expect_near(const FbxVector4& a, const FbxVector4& b, double tol = 1e-12) {
-    for (int i = 0; i < 4; ++i) EXPECT_NEAR(a[i], b[i], tol) << "coordinate " << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(a[i], b[i], tol) << "coordinate " << i;
 }
 
 void expect_near(const FbxAMatrix& a, const FbxAMatrix& b, double tol = 1e-12) {
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) EXPECT_NEAR(a.Get(r, c), b.Get(r, c), tol) << "element " << r << "," << c;
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR(a.Get(r, c), b.Get(r, c), tol) << "element " << r << "," << c;
 }
 
-FbxAMatrix trs(double tx, double ty, double tz, double rx, double ry, double rz, double sx, double sy, double sz) {
+FbxAMatrix trs(double tx, double ty, double tz, double rx, double ry, double rz, double sx, double sy,
+               double sz) {
     return FbxAMatrix(FbxVector4(tx, ty, tz), FbxVector4(rx, ry, rz), FbxVector4(sx, sy, sz));
 }
 
@@ -80,10 +83,8 @@ TEST(FbxAMatrixTest, ProductAppliesRightOperandFirst) {
 
 TEST(FbxAMatrixTest, InverseUndoesTrs) {
     const FbxAMatrix cases[] = {
-        trs(1, 2, 3, 0, 0, 0, 1, 1, 1),
-        trs(1, -2, 3, 30, -45, 60, 1, 2, 0.5),
-        trs(-100, 0.5, 7, 179, 89.5, -179, 0.01, 100, 3),
-        trs(0, 0, 0, 0, 90, 0, -1, 2, 1),  // mirrored
+        trs(1, 2, 3, 0, 0, 0, 1, 1, 1), trs(1, -2, 3, 30, -45, 60, 1, 2, 0.5),
+        trs(-100, 0.5, 7, 179, 89.5, -179, 0.01, 100, 3), trs(0, 0, 0, 0, 90, 0, -1, 2, 1), // mirrored
     };
     for (const FbxAMatrix& m : cases) {
         expect_near(m.Inverse() * m, FbxAMatrix(), 1e-9);
@@ -95,7 +96,8 @@ TEST(FbxAMatrixTest, InverseOfCollapsedMatrixIsFinite) {
     const FbxAMatrix m = trs(1, 2, 3, 10, 20, 30, 0, 1, 1);
     const FbxAMatrix inv = m.Inverse();
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) EXPECT_TRUE(std::isfinite(inv.Get(r, c)));
+        for (int c = 0; c < 4; ++c)
+            EXPECT_TRUE(std::isfinite(inv.Get(r, c)));
     EXPECT_EQ(inv.MultT(FbxVector4(5, 6, 7)), FbxVector4(0, 0, 0));
 }
 
@@ -142,7 +144,8 @@ TEST(FbxMatrixTest, MatchesTheAffineMatrixItIsMadeFrom) {
     const FbxMatrix ma(a), mb(b), ab(a * b);
     EXPECT_EQ(ma * mb, ab);
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) EXPECT_EQ(ma.Get(r, c), a.Get(r, c));
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(ma.Get(r, c), a.Get(r, c));
     const FbxVector4 p(0.3, -1.7, 2.9);
     expect_near(ma.MultNormalize(p), a.MultT(p), 1e-12);
 }
@@ -154,4 +157,4 @@ TEST(FbxMatrixTest, MultNormalizeDividesByW) {
     EXPECT_EQ(m.Transpose().Get(3, 2), 0.5);
 }
 
-}  // namespace
+} // namespace

@@ -13,7 +13,7 @@ constexpr int64_t kSecond = 46186158000LL;
 struct ModeCase {
     FbxTime::EMode mode;
     double rate;
-    int64_t frame_ticks;  // one frame, rounded to the nearest tick
+    int64_t frame_ticks; // one frame, rounded to the nearest tick
 };
 
 const ModeCase kModes[] = {
@@ -70,7 +70,7 @@ TEST(FbxTimeTest, TimeCodeAddsHoursMinutesSecondsFramesAndFields) {
     FbxTime t;
     t.SetTime(1, 2, 3, 4, 1, FbxTime::eFrames30);
     EXPECT_EQ(t.Get(), 3723 * kSecond + 4 * 1539538600LL + 769769300LL);
-    t.SetTime(0, 0, 2, 0, 0, FbxTime::eNTSCFullFrame);  // whole seconds stay exact
+    t.SetTime(0, 0, 2, 0, 0, FbxTime::eNTSCFullFrame); // whole seconds stay exact
     EXPECT_EQ(t.Get(), 2 * kSecond);
 }
 
@@ -80,10 +80,8 @@ TEST(FbxTimeTest, DropFrameSkipsTwoLabelsPerMinute) {
         int hours, minutes, seconds, frames;
         int64_t frame_number;
     } cases[] = {
-        {0, 0, 59, 29, 1799},
-        {0, 1, 0, 2, 1800},
-        {0, 2, 0, 2, 3598},
-        {0, 10, 0, 0, 17982},  // ten minutes hold 17,982 frames
+        {0, 0, 59, 29, 1799}, {0, 1, 0, 2, 1800},
+        {0, 2, 0, 2, 3598},   {0, 10, 0, 0, 17982}, // ten minutes hold 17,982 frames
         {1, 0, 0, 0, 107892},
     };
     for (const Case& c : cases) {
@@ -141,7 +139,7 @@ TEST(FbxTimeTest, CustomRateIsUsedForCustomMode) {
     t.SetTime(0, 0, 0, 1, 0, FbxTime::eCustom);
     EXPECT_EQ(t.Get(), kSecond * 2 / 25);
     EXPECT_DOUBLE_EQ(FbxTime::GetFrameRate(FbxTime::eCustom), 12.5);
-    FbxTime::SetCustomFrameRate(-1.0);  // ignored
+    FbxTime::SetCustomFrameRate(-1.0); // ignored
     EXPECT_DOUBLE_EQ(FbxTime::GetFrameRate(FbxTime::eCustom), 12.5);
     FbxTime::SetCustomFrameRate(30.0);
 }
@@ -155,4 +153,4 @@ TEST(FbxTimeSpanTest, DurationIsStopMinusStart) {
     EXPECT_EQ(span.GetDuration(), FbxTime(10));
 }
 
-}  // namespace
+} // namespace

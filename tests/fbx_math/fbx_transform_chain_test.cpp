@@ -11,7 +11,8 @@ using fbx_eval::inherit_type;
 using fbx_eval::transform_components;
 
 void expect_near(const FbxVector4& a, const FbxVector4& b, const char* what, double tol = 1e-12) {
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(a[i], b[i], tol) << what << ", coordinate " << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(a[i], b[i], tol) << what << ", coordinate " << i;
 }
 
 // 90 degrees about each axis, p -> X: (x, -z, y), Y: (z, y, -x), Z: (-y, x, z), applied in
@@ -21,8 +22,9 @@ TEST(TransformChainTest, EachRotationOrderAppliesItsFirstLetterFirst) {
         euler_order order;
         FbxVector4 expected;
     } cases[] = {
-        {euler_order::xyz, {3, 2, -1}},  {euler_order::xzy, {2, 1, -3}}, {euler_order::yzx, {-2, 1, 3}},
-        {euler_order::yxz, {-1, 3, 2}},  {euler_order::zxy, {1, -3, 2}}, {euler_order::zyx, {3, -2, 1}},
+        {euler_order::xyz, {3, 2, -1}},         {euler_order::xzy, {2, 1, -3}},
+        {euler_order::yzx, {-2, 1, 3}},         {euler_order::yxz, {-1, 3, 2}},
+        {euler_order::zxy, {1, -3, 2}},         {euler_order::zyx, {3, -2, 1}},
         {euler_order::spheric_xyz, {3, 2, -1}},
     };
     for (const Case& c : cases) {
@@ -40,7 +42,8 @@ TEST(TransformChainTest, XyzOrderMatchesTheAffineMatrix) {
     t.rotation = {12, -34, 56};
     t.scaling = {2, 0.5, 3};
     const FbxAMatrix expected(t.translation, t.rotation, t.scaling);
-    expect_near(fbx_eval::local_transform(t).MultT({0.7, 1.1, -0.4}), expected.MultT({0.7, 1.1, -0.4}), "trs");
+    expect_near(fbx_eval::local_transform(t).MultT({0.7, 1.1, -0.4}), expected.MultT({0.7, 1.1, -0.4}),
+                "trs");
 }
 
 // One component at a time, against points worked out by hand.
@@ -56,33 +59,71 @@ TEST(TransformChainTest, PivotsOffsetsAndPrePostRotation) {
         set(t);
         cases.push_back({what, t, p, expected});
     };
-    add("rotation pivot stays put", [](transform_components& t) { t.rotation_pivot = {1, 0, 0}; t.rotation = {0, 0, 90}; },
+    add("rotation pivot stays put",
+        [](transform_components& t) {
+            t.rotation_pivot = {1, 0, 0};
+            t.rotation = {0, 0, 90};
+        },
         {1, 0, 0}, {1, 0, 0});
-    add("rotation about the pivot", [](transform_components& t) { t.rotation_pivot = {1, 0, 0}; t.rotation = {0, 0, 90}; },
+    add("rotation about the pivot",
+        [](transform_components& t) {
+            t.rotation_pivot = {1, 0, 0};
+            t.rotation = {0, 0, 90};
+        },
         {2, 0, 0}, {1, 1, 0});
-    add("scaling pivot stays put", [](transform_components& t) { t.scaling_pivot = {1, 0, 0}; t.scaling = {2, 2, 2}; },
+    add("scaling pivot stays put",
+        [](transform_components& t) {
+            t.scaling_pivot = {1, 0, 0};
+            t.scaling = {2, 2, 2};
+        },
         {1, 0, 0}, {1, 0, 0});
-    add("scaling about the pivot", [](transform_components& t) { t.scaling_pivot = {1, 0, 0}; t.scaling = {2, 2, 2}; },
+    add("scaling about the pivot",
+        [](transform_components& t) {
+            t.scaling_pivot = {1, 0, 0};
+            t.scaling = {2, 2, 2};
+        },
         {2, 0, 0}, {3, 0, 0});
-    add("rotation offset moves", [](transform_components& t) { t.rotation_offset = {5, 0, 0}; t.rotation = {0, 0, 90}; },
+    add("rotation offset moves",
+        [](transform_components& t) {
+            t.rotation_offset = {5, 0, 0};
+            t.rotation = {0, 0, 90};
+        },
         {1, 0, 0}, {5, 1, 0});
     add("scaling offset is not rotated",
-        [](transform_components& t) { t.scaling_offset = {0, 5, 0}; t.rotation = {0, 0, 90}; }, {0, 0, 0}, {-5, 0, 0});
+        [](transform_components& t) {
+            t.scaling_offset = {0, 5, 0};
+            t.rotation = {0, 0, 90};
+        },
+        {0, 0, 0}, {-5, 0, 0});
     add("pre-rotation applies after the rotation",
-        [](transform_components& t) { t.pre_rotation = {0, 0, 90}; t.rotation = {90, 0, 0}; }, {0, 0, 1}, {1, 0, 0});
+        [](transform_components& t) {
+            t.pre_rotation = {0, 0, 90};
+            t.rotation = {90, 0, 0};
+        },
+        {0, 0, 1}, {1, 0, 0});
     add("post-rotation is undone before the rotation",
-        [](transform_components& t) { t.post_rotation = {0, 0, 90}; t.rotation = {90, 0, 0}; }, {1, 0, 0}, {0, 0, -1});
+        [](transform_components& t) {
+            t.post_rotation = {0, 0, 90};
+            t.rotation = {90, 0, 0};
+        },
+        {1, 0, 0}, {0, 0, -1});
     add("pre-rotation is always xyz",
-        [](transform_components& t) { t.pre_rotation = {90, 90, 0}; t.rotation_order = euler_order::zyx; }, {0, 1, 0},
-        {1, 0, 0});
-    add("whole chain", [](transform_components& t) {
+        [](transform_components& t) {
+            t.pre_rotation = {90, 90, 0};
+            t.rotation_order = euler_order::zyx;
+        },
+        {0, 1, 0}, {1, 0, 0});
+    add("whole chain",
+        [](transform_components& t) {
             t.translation = {10, 0, 0};
             t.rotation_pivot = {1, 0, 0};
             t.rotation = {0, 0, 90};
             t.scaling_pivot = {0, 1, 0};
             t.scaling = {2, 2, 2};
-        }, {1, 1, 0}, {10, 1, 0});
-    for (const Case& c : cases) expect_near(fbx_eval::local_transform(c.t).MultT(c.p), c.expected, c.what);
+        },
+        {1, 1, 0}, {10, 1, 0});
+    for (const Case& c : cases)
+        expect_near(fbx_eval::local_transform(c.t).MultT(c.p), c.expected, c.what);
 }
 
 // Parent scaled (2, 1, 1); child rotated 90 about Z, translated (1, 0, 0); the point
@@ -120,7 +161,8 @@ TEST(TransformChainTest, ParentRotationAndTranslationReachEveryInheritType) {
         expect_near(g.MultT({0, 0, 0}), {0, 2, 5}, "origin");
     }
     // RrSs keeps the scaling on the child's axes: its x axis is scaled by 2, then rotated.
-    const FbxAMatrix rrss = fbx_eval::global_transform(parent, FbxVector4(2, 1, 1), child, inherit_type::rrss);
+    const FbxAMatrix rrss =
+        fbx_eval::global_transform(parent, FbxVector4(2, 1, 1), child, inherit_type::rrss);
     expect_near(rrss.MultT({1, 0, 0}), {0, 4, 5}, "rrss x axis");
     const FbxAMatrix rrs = fbx_eval::global_transform(parent, FbxVector4(2, 1, 1), child, inherit_type::rrs);
     expect_near(rrs.MultT({1, 0, 0}), {0, 3, 5}, "rrs x axis");
@@ -165,4 +207,4 @@ TEST(TransformChainTest, GeometricTransformAppliesBeforeTheNode) {
     expect_near(scaled.MultT({1, 0, 0}), {1, 2, 0}, "geometric trs");
 }
 
-}  // namespace
+} // namespace

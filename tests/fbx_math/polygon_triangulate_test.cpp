@@ -17,7 +17,8 @@ FbxVector4 cross(const FbxVector4& a, const FbxVector4& b, const FbxVector4& c) 
 // Twice the vector area of the polygon (the Newell normal, unnormalised).
 FbxVector4 polygon_normal(const std::vector<FbxVector4>& p) {
     FbxVector4 n(0, 0, 0, 0);
-    for (size_t i = 1; i + 1 < p.size(); ++i) n = n + cross(p[0], p[i], p[i + 1]);
+    for (size_t i = 1; i + 1 < p.size(); ++i)
+        n = n + cross(p[0], p[i], p[i + 1]);
     return n;
 }
 
@@ -37,17 +38,21 @@ std::vector<FbxVector4> twelve_point_star() {
 
 std::vector<FbxVector4> regular_12_gon() {
     std::vector<FbxVector4> p;
-    for (int i = 0; i < 12; ++i) p.push_back({std::cos(i * std::numbers::pi / 6), std::sin(i * std::numbers::pi / 6), 0});
+    for (int i = 0; i < 12; ++i)
+        p.push_back({std::cos(i * std::numbers::pi / 6), std::sin(i * std::numbers::pi / 6), 0});
     return p;
 }
 
 std::vector<FbxVector4> tilted(std::vector<FbxVector4> p) {
     const FbxAMatrix m(FbxVector4(1, 2, 3), FbxVector4(35, -60, 20), FbxVector4(1, 1, 1));
-    for (FbxVector4& v : p) v = m.MultT(v);
+    for (FbxVector4& v : p)
+        v = m.MultT(v);
     return p;
 }
 
-std::vector<FbxVector4> reversed(std::vector<FbxVector4> p) { return {p.rbegin(), p.rend()}; }
+std::vector<FbxVector4> reversed(std::vector<FbxVector4> p) {
+    return {p.rbegin(), p.rend()};
+}
 
 const std::vector<FbxVector4> kL = {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 3, 0}, {0, 3, 0}};
 
@@ -71,8 +76,10 @@ TEST(PolygonTriangulateTest, KeepsAreaAndFacing) {
         const FbxVector4 normal = polygon_normal(s.corners);
         double area = 0.0;
         for (int t = 0; t < n - 2; ++t) {
-            for (int k = 0; k < 3; ++k) ASSERT_TRUE(tris[3 * t + k] >= 0 && tris[3 * t + k] < n) << s.name;
-            const FbxVector4 c = cross(s.corners[tris[3 * t]], s.corners[tris[3 * t + 1]], s.corners[tris[3 * t + 2]]);
+            for (int k = 0; k < 3; ++k)
+                ASSERT_TRUE(tris[3 * t + k] >= 0 && tris[3 * t + k] < n) << s.name;
+            const FbxVector4 c =
+                cross(s.corners[tris[3 * t]], s.corners[tris[3 * t + 1]], s.corners[tris[3 * t + 2]]);
             EXPECT_GE(c.DotProduct(normal), -1e-12) << s.name << ", triangle " << t;
             area += c.Length();
         }
@@ -96,7 +103,8 @@ TEST(PolygonTriangulateTest, DegenerateInputFallsBackToAFan) {
     int tris[9];
     ASSERT_EQ(fbx_eval::triangulate_polygon(line.data(), 5, tris), 3);
     const int fan[9] = {0, 1, 2, 0, 2, 3, 0, 3, 4};
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(tris[i], fan[i]);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(tris[i], fan[i]);
     const std::vector<FbxVector4> same(4, FbxVector4(1, 1, 1));
     EXPECT_EQ(fbx_eval::triangulate_polygon(same.data(), 4, tris), 2);
 }
@@ -112,4 +120,4 @@ TEST(PolygonTriangulateTest, SmallPolygons) {
     EXPECT_EQ(fbx_eval::triangulate_polygon(nullptr, 0, nullptr), 0);
 }
 
-}  // namespace
+} // namespace
