@@ -2,7 +2,6 @@
 #include "fbx_matrix.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "fbx_rotation.h"
 
@@ -22,6 +21,31 @@ void set_linear_part(FbxAMatrix& m, const mat3& r) {
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
             m.mData[i][j] = r.m[i][j];
+}
+
+using rows = FbxVector4[4];
+
+// The stored product for "first, then second": first's rows times second.
+void multiply(const rows& first, const rows& second, rows& out) {
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+            double v = 0.0;
+            for (int k = 0; k < 4; ++k)
+                v += first[i][k] * second[k][j];
+            out[i][j] = v;
+        }
+}
+
+void transpose(const rows& in, rows& out) {
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            out[i][j] = in[j][i];
+}
+
+bool equal(const rows& a, const rows& b) {
+    for (int i = 0; i < 4; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
 }
 
 } // namespace
@@ -98,22 +122,13 @@ FbxAMatrix FbxAMatrix::Inverse() const {
 
 FbxAMatrix FbxAMatrix::Transpose() const {
     FbxAMatrix r;
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j)
-            r.mData[i][j] = mData[j][i];
+    transpose(mData, r.mData);
     return r;
 }
 
 FbxAMatrix FbxAMatrix::operator*(const FbxAMatrix& o) const {
-    // o applies first: the stored product is o's rows times this.
     FbxAMatrix r;
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) {
-            double v = 0.0;
-            for (int k = 0; k < 4; ++k)
-                v += o.mData[i][k] * mData[k][j];
-            r.mData[i][j] = v;
-        }
+    multiply(o.mData, mData, r.mData); // o applies first
     return r;
 }
 
@@ -125,9 +140,7 @@ FbxVector4 FbxAMatrix::MultT(const FbxVector4& p) const {
 }
 
 bool FbxAMatrix::operator==(const FbxAMatrix& o) const {
-    for (int i = 0; i < 4; ++i)
-        if (mData[i] != o.mData[i]) return false;
-    return true;
+    return equal(mData, o.mData);
 }
 
 FbxMatrix::FbxMatrix(const FbxAMatrix& m) {
@@ -143,21 +156,13 @@ FbxMatrix::FbxMatrix(const double (&values)[16]) {
 
 FbxMatrix FbxMatrix::operator*(const FbxMatrix& o) const {
     FbxMatrix r;
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) {
-            double v = 0.0;
-            for (int k = 0; k < 4; ++k)
-                v += o.mData[i][k] * mData[k][j];
-            r.mData[i][j] = v;
-        }
+    multiply(o.mData, mData, r.mData); // o applies first
     return r;
 }
 
 FbxMatrix FbxMatrix::Transpose() const {
     FbxMatrix r;
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j)
-            r.mData[i][j] = mData[j][i];
+    transpose(mData, r.mData);
     return r;
 }
 
@@ -172,7 +177,5 @@ FbxVector4 FbxMatrix::MultNormalize(const FbxVector4& p) const {
 }
 
 bool FbxMatrix::operator==(const FbxMatrix& o) const {
-    for (int i = 0; i < 4; ++i)
-        if (mData[i] != o.mData[i]) return false;
-    return true;
+    return equal(mData, o.mData);
 }

@@ -131,9 +131,7 @@ FbxLongLong FbxTime::GetFrameCount(EMode mode) const {
     __int128 n = div_floor(__int128(mTime) * r.num, __int128(kTicksPerSecond) * r.den);
     while (ticks_of_halves((n + 1) * 2, r) <= mTime)
         ++n;
-    while (n > 0 && ticks_of_halves(n * 2, r) > mTime)
-        --n;
-    while (n <= 0 && ticks_of_halves(n * 2, r) > mTime)
+    while (ticks_of_halves(n * 2, r) > mTime)
         --n;
     return saturate(n);
 }
