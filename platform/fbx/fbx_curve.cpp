@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 
 #include "fbx_time.h"
 
@@ -96,6 +97,27 @@ bool build_curve_keys(const int64_t* times, const float* values, size_t key_coun
         }
     }
     return true;
+}
+
+std::vector<float> ascii_key_attr_data(const double* values, size_t count) {
+    bool bit_patterns = true;
+    for (size_t i = 0; i < count && bit_patterns; ++i)
+        bit_patterns =
+            std::trunc(values[i]) == values[i] && values[i] >= -2147483648.0 && values[i] <= 4294967295.0;
+    std::vector<float> out(count);
+    for (size_t i = 0; i < count; ++i) {
+        if (bit_patterns) {
+            // Signed or unsigned 32-bit, both as the same bits.
+            const int64_t whole = static_cast<int64_t>(values[i]);
+            out[i] = std::bit_cast<float>(static_cast<uint32_t>(whole));
+        } else if (std::fabs(values[i]) <= std::numeric_limits<float>::max() || std::isnan(values[i])) {
+            out[i] = static_cast<float>(values[i]);
+        } else {
+            out[i] = values[i] > 0 ? std::numeric_limits<float>::infinity()
+                                   : -std::numeric_limits<float>::infinity();
+        }
+    }
+    return out;
 }
 
 double evaluate_curve(const curve_key* keys, size_t key_count, int64_t time, double default_value) {

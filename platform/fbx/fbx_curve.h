@@ -46,13 +46,18 @@ double unpack_key_weight(uint32_t packed16);
 // attributes KeyAttrFlags, KeyAttrDataFloat (four floats each: right slope, next-left
 // slope, the packed weights (right in the low 16 bits, next-left in the high 16 bits of
 // the float's bit pattern), the packed velocities) and KeyAttrRefCount (how many
-// consecutive keys share each attribute). An ASCII file may write the data floats as the
-// integers of their bit patterns: pass std::bit_cast<float> of those.
+// consecutive keys share each attribute). For an ASCII file, see ascii_key_attr_data.
 // False, with `out` empty, when the counts disagree, a reference count is negative or the
 // key times decrease.
 bool build_curve_keys(const int64_t* times, const float* values, size_t key_count, const int32_t* flags,
                       const float* attr_data, const int32_t* ref_counts, size_t attr_count,
                       std::vector<curve_key>& out);
+
+// KeyAttrDataFloat of an ASCII file as floats. Some writers store the floats themselves,
+// others the integers of their bit patterns (the packed weights make that visible: as a
+// float they are never a whole number unless 0). All whole numbers within 32 bits: bit
+// patterns; otherwise the values.
+std::vector<float> ascii_key_attr_data(const double* values, size_t count);
 
 // The curve's value at `time`: the first key's value before it, the last key's after it,
 // `default_value` for a curve without keys. Weighted cubic segments are Bezier curves in

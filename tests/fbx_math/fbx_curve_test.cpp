@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -117,6 +118,22 @@ TEST(CurveTest, BuildsKeysFromTheFileArrays) {
     EXPECT_EQ(keys[1].time, 36948926400);
     // Symmetric handles: half way in time is half way in value.
     EXPECT_NEAR(fbx_eval::evaluate_curve(keys.data(), 2, 36948926400 / 2, 0), 79.82052f / 2.0, 1e-5);
+}
+
+// The two ASCII spellings of KeyAttrDataFloat: bit patterns as integers (3ds Max) and the
+// floats themselves (Maya), whose packed weights are tiny floats.
+TEST(CurveTest, AsciiKeyAttrDataInBothSpellings) {
+    const double bits[] = {0, -2147483648.0, 218369284, 0};
+    const std::vector<float> a = fbx_eval::ascii_key_attr_data(bits, 4);
+    EXPECT_EQ(std::bit_cast<uint32_t>(a[1]), 0x80000000u);
+    EXPECT_EQ(std::bit_cast<uint32_t>(a[2]), 218369284u);
+    const double floats[] = {1.5, 0, 4.099946e-31, 0};
+    const std::vector<float> b = fbx_eval::ascii_key_attr_data(floats, 4);
+    EXPECT_EQ(b[0], 1.5f);
+    EXPECT_EQ(b[2], 4.099946e-31f);
+    EXPECT_DOUBLE_EQ(fbx_eval::unpack_key_weight(std::bit_cast<uint32_t>(b[2])), 3333.0 / 9999.0);
+    const double huge[] = {1e300, 0.5};
+    EXPECT_TRUE(std::isinf(fbx_eval::ascii_key_attr_data(huge, 2)[0]));
 }
 
 TEST(CurveTest, AttributesAreSharedByReferenceCount) {
