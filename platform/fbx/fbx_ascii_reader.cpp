@@ -351,9 +351,10 @@ private:
                 else
                     ints.push_back(n.integer);
                 skip_space();
-                if (p_ < end_ && *p_ == ',') {
+                if (p_ == end_) return fail("file ends inside an array");
+                if (*p_ == ',') {
                     ++p_;
-                } else if (p_ == end_ || *p_ != '}') {
+                } else if (*p_ != '}') {
                     return fail("expected ',' or '}' in an array");
                 }
             }
