@@ -14,6 +14,38 @@ namespace {
 // than its stored bytes could hold is hostile or corrupt.
 constexpr std::uint64_t max_deflate_ratio = 1032;
 
+// One zlib stream reused for every array of a file: a file holds many small arrays, and setting
+// up a stream (state and window) per array costs more than inflating most of them.
+class inflater {
+public:
+    inflater() = default;
+    inflater(const inflater&) = delete;
+    inflater& operator=(const inflater&) = delete;
+    ~inflater() {
+        if (ready_) ::inflateEnd(&stream_);
+    }
+
+    // Z_STREAM_END when the whole stream fit in `out`; `produced` bytes were written.
+    int inflate(const unsigned char* in, uint32_t in_size, unsigned char* out, std::uint64_t out_size,
+                std::uint64_t& produced) {
+        if (out_size > std::numeric_limits<uInt>::max()) return Z_MEM_ERROR;
+        int status = ready_ ? ::inflateReset(&stream_) : ::inflateInit(&stream_);
+        if (status != Z_OK) return status;
+        ready_ = true;
+        stream_.next_in = const_cast<Bytef*>(in);
+        stream_.avail_in = in_size;
+        stream_.next_out = out;
+        stream_.avail_out = static_cast<uInt>(out_size); // bounded by the array limit (< 4 GiB)
+        status = ::inflate(&stream_, Z_FINISH);
+        produced = stream_.total_out;
+        return status;
+    }
+
+private:
+    z_stream stream_{};
+    bool ready_ = false;
+};
+
 struct record_header {
     std::uint64_t end = 0;
     std::uint64_t value_count = 0;
@@ -63,10 +95,27 @@ private:
         return true;
     }
 
+    // How many records a list holds, by hopping from one end offset to the next; stops early at
+    // anything odd, which the reading pass then reports. Each record takes a header, which
+    // bounds what is reserved by the bytes that are there.
+    std::size_t count_list(std::size_t at, std::size_t end) const {
+        std::size_t count = 0;
+        const std::size_t field = wide_ ? 8 : 4;
+        while (end - at >= header_size_) {
+            uint64_t next = 0;
+            std::memcpy(&next, cursor_.base() + at, field);
+            if (next <= at || next > end) break;
+            ++count;
+            at = static_cast<std::size_t>(next);
+        }
+        return count;
+    }
+
     // Records up to `end`, closed by a null record. Below the top level a list that fills its
     // parent exactly is accepted without one.
     bool read_list(std::size_t end, std::size_t depth, std::vector<record>& out) {
         const bool top = depth == 0;
+        out.reserve(count_list(cursor_.offset(), end));
         for (;;) {
             std::size_t at = cursor_.offset();
             if (!top && at == end) return true;
@@ -192,12 +241,14 @@ private:
         if (encoding == 0) {
             if (size != 0) std::memcpy(elements.data(), bytes, static_cast<std::size_t>(size));
         } else {
-            uLongf produced = static_cast<uLongf>(size);
-            int status = ::uncompress(reinterpret_cast<Bytef*>(elements.data()), &produced, bytes, stored);
-            if (status != Z_OK || produced != size)
+            std::uint64_t produced = 0;
+            int status = inflater_.inflate(bytes, stored, reinterpret_cast<unsigned char*>(elements.data()), size,
+                                           produced);
+            if (status != Z_STREAM_END || produced != size)
                 return fail("compressed array of " + std::to_string(count) + " elements does not inflate (" +
-                                (status == Z_OK ? "short by " + std::to_string(size - produced) + " bytes"
-                                                : std::string("zlib error ") + std::to_string(status)) +
+                                (status == Z_STREAM_END || status == Z_BUF_ERROR
+                                     ? "short by " + std::to_string(size - produced) + " bytes"
+                                     : std::string("zlib error ") + std::to_string(status)) +
                                 ")",
                             at);
         }
@@ -214,6 +265,7 @@ private:
     std::size_t header_size_ = 13;
     std::uint64_t total_array_bytes_ = 0;
     std::vector<std::string_view> path_;
+    inflater inflater_;
 };
 
 } // namespace

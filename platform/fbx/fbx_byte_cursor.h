@@ -18,6 +18,7 @@ public:
     std::size_t offset() const { return pos_; }
     std::size_t left() const { return size_ - pos_; }
     const unsigned char* here() const { return data_ + pos_; }
+    const unsigned char* base() const { return data_; }
 
     // False, with the cursor unmoved, when fewer than sizeof(T) bytes are left.
     template <class T> bool read(T& out) {
