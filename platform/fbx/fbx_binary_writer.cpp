@@ -23,6 +23,40 @@ template <class T> void put(std::string& out, T v) {
 
 template <class T> void put_at(std::string& out, std::size_t at, T v) { std::memcpy(out.data() + at, &v, sizeof(T)); }
 
+// One zlib stream reused for every array: setting one up per array costs more than
+// compressing most arrays. The fastest level: saving large meshes should not wait on it.
+class deflater {
+public:
+    deflater() = default;
+    deflater(const deflater&) = delete;
+    deflater& operator=(const deflater&) = delete;
+    ~deflater() {
+        if (ready_) ::deflateEnd(&stream_);
+    }
+
+    // Compresses `in` into `out` from offset `at` (resizing `out`); false when zlib fails.
+    bool deflate(const unsigned char* in, std::size_t size, std::string& out, std::size_t at, std::size_t& packed) {
+        if (size > std::numeric_limits<uInt>::max()) return false;
+        int status = ready_ ? ::deflateReset(&stream_) : ::deflateInit(&stream_, Z_BEST_SPEED);
+        if (status != Z_OK) return false;
+        ready_ = true;
+        const uLong bound = ::deflateBound(&stream_, static_cast<uLong>(size));
+        out.resize(at + bound);
+        stream_.next_in = const_cast<Bytef*>(in);
+        stream_.avail_in = static_cast<uInt>(size);
+        stream_.next_out = reinterpret_cast<Bytef*>(out.data() + at);
+        stream_.avail_out = static_cast<uInt>(bound);
+        status = ::deflate(&stream_, Z_FINISH);
+        packed = stream_.total_out;
+        out.resize(at + packed);
+        return status == Z_STREAM_END;
+    }
+
+private:
+    z_stream stream_{};
+    bool ready_ = false;
+};
+
 class binary_writer {
 public:
     binary_writer(uint32_t version, std::string& out, std::string& error)
@@ -119,15 +153,12 @@ private:
         out_.push_back(code);
         put<uint32_t>(out_, static_cast<uint32_t>(p->size()));
         if (raw >= compress_from_bytes) {
-            uLongf packed = ::compressBound(static_cast<uLong>(raw));
             const std::size_t at = out_.size();
-            out_.resize(at + 8 + packed);
-            int status = ::compress(reinterpret_cast<Bytef*>(out_.data() + at + 8), &packed,
-                                    reinterpret_cast<const Bytef*>(p->data()), static_cast<uLong>(raw));
-            if (status == Z_OK && packed < raw) {
+            std::size_t packed = 0;
+            if (deflater_.deflate(reinterpret_cast<const unsigned char*>(p->data()), raw, out_, at + 8, packed) &&
+                packed < raw) {
                 put_at<uint32_t>(out_, at, 1);
                 put_at<uint32_t>(out_, at + 4, static_cast<uint32_t>(packed));
-                out_.resize(at + 8 + packed);
                 return true;
             }
             out_.resize(at);
@@ -171,6 +202,7 @@ private:
     std::string& out_;
     std::string& error_;
     std::vector<std::string_view> path_;
+    deflater deflater_;
 };
 
 } // namespace
