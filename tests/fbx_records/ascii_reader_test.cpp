@@ -69,7 +69,8 @@ TEST(FbxAsciiReaderTest, VersionComesFromTheHeaderExtensionOrTheComment) {
     EXPECT_EQ(read_ok("; FBX 7.5.0 project file\nA: 1\n").version, 7500u);
     EXPECT_EQ(read_ok("FBXHeaderExtension: {\nFBXVersion: 7100\n}\n").version, 7100u);
     EXPECT_NE(read_error("A: 1\n").find("no FBX version"), std::string::npos);
-    EXPECT_NE(read_error("; FBX 5.8.0 project file\nA: 1\n").find("unsupported FBX version 5800"), std::string::npos);
+    EXPECT_NE(read_error("; FBX 5.8.0 project file\nA: 1\n").find("unsupported FBX version 5800"),
+              std::string::npos);
     EXPECT_NE(read_error("").find("no FBX version"), std::string::npos);
 }
 
@@ -186,7 +187,8 @@ TEST(FbxAsciiReaderTest, RawDataIsBase64AfterAnEmptyElement) {
     ASSERT_EQ(content.values.size(), 1u);
     EXPECT_EQ(content.values[0].type, value_type::raw);
     EXPECT_EQ(std::get<std::string>(content.values[0].payload), "Hello, world");
-    EXPECT_NE(read_error(header7 + "Content: , \"not*base64\"\n").find("raw data is not base64"), std::string::npos);
+    EXPECT_NE(read_error(header7 + "Content: , \"not*base64\"\n").find("raw data is not base64"),
+              std::string::npos);
 }
 
 TEST(FbxAsciiReaderTest, NumbersTakeTheTypesBinaryFilesStore) {
@@ -234,18 +236,21 @@ TEST(FbxAsciiReaderTest, FailuresNameTheRecordLineAndByte) {
 
 TEST(FbxAsciiReaderTest, NestingDepthIsBounded) {
     std::string deep = header7;
-    for (int i = 0; i < 200; ++i) deep += "A: {\n";
+    for (int i = 0; i < 200; ++i)
+        deep += "A: {\n";
     EXPECT_NE(read_error(deep).find("nested too deeply"), std::string::npos);
 
     std::string ok = header7;
-    for (int i = 0; i < 10; ++i) ok += "A: {\n";
-    for (int i = 0; i < 10; ++i) ok += "}\n";
+    for (int i = 0; i < 10; ++i)
+        ok += "A: {\n";
+    for (int i = 0; i < 10; ++i)
+        ok += "}\n";
     document doc;
     std::string error;
     fbx_io::read_limits limits;
     limits.max_depth = 5;
-    EXPECT_FALSE(fbx_io::read_document(reinterpret_cast<const unsigned char*>(ok.data()), ok.size(), doc, error,
-                                       limits));
+    EXPECT_FALSE(fbx_io::read_document(reinterpret_cast<const unsigned char*>(ok.data()), ok.size(), doc,
+                                       error, limits));
     EXPECT_TRUE(fbx_test::read_string(ok, doc, error)) << error;
 }
 
