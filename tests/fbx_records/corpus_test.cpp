@@ -92,6 +92,10 @@ TEST(FbxCorpusTest, OwnEncodingRoundTripKeepsTheTree) {
                 << diff;
         else
             EXPECT_TRUE(fbx_test::same_tree(doc, again, diff)) << diff;
+        // Written again, the bytes are the same: for ASCII, text -> tree -> text is a fixed point.
+        std::string twice;
+        ASSERT_TRUE(fbx_io::write_document(again, enc, again.version, twice, error)) << error;
+        EXPECT_TRUE(twice == bytes);
     }
 }
 
