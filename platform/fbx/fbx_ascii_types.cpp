@@ -102,7 +102,7 @@ void settle(record& r, const record* parent, const record* grandparent) {
         settle_property(r, 4);
     else if (r.name == "Property")
         settle_property(r, 3);
-    else if (r.name == "KeyTime" ||
+    else if (r.name == "KeyTime" || r.name == "TimeLineStartTime" || r.name == "TimeLineStopTime" ||
              ((r.name == "LocalTime" || r.name == "ReferenceTime") && parent && parent->name == "Take"))
         each_value(r, 0, SIZE_MAX, to_int64);
     else if (r.name == "Node" && parent && parent->name == "PoseNode")

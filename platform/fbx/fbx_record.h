@@ -46,10 +46,11 @@ enum class value_type : char {
 //   else i when all fit 32 bits, else l; an empty array -> d. A 6.x plain list gives scalars.
 //   Then, where binary files store numbers wider than the text says, the types follow them:
 //   L / l for object ids (first value under Objects), PoseNode/Node, the ids of Connections/C,
-//   Document and RootNode, Take LocalTime/ReferenceTime, KeyTime, and P / Property values of
-//   type KTime or ULongLong; D / d for P / Property values of every numeric type but bool, int,
-//   enum (and their spellings) and for geometry, weight, matrix and colour records (Vertices,
-//   Normals, UV, Weights, Matrix, Color, ..., listed in fbx_ascii_types.cpp).
+//   Document and RootNode, Take LocalTime/ReferenceTime, KeyTime, TimeLineStartTime/StopTime,
+//   and P / Property values of type KTime or ULongLong; D / d for P / Property values of every
+//   numeric type but bool, int, enum (and their spellings) and for geometry, weight, matrix and
+//   colour records (Vertices, Normals, UV, Weights, Matrix, Color, ..., listed in
+//   fbx_ascii_types.cpp). 6.x Key lists keep the types of their text.
 // The ASCII writer writes every real with a '.', an exponent or as nan/inf, so a tree read from
 // ASCII writes back to the same types; F/f/Y/L/b narrow to D/d/I/i on the way through ASCII.
 struct value {
