@@ -213,6 +213,20 @@ TEST(FbxAsciiReaderTest, NumbersTakeTheTypesBinaryFilesStore) {
     const record& c = doc.records.at(2).children.at(0);
     EXPECT_EQ(c.values.at(1).type, value_type::int64);
     EXPECT_EQ(c.values.at(2).type, value_type::int64);
+
+    document six = read_ok("; FBX 6.1.0 project file\n"
+                           "Objects: {\n Model: \"Model::Cube\", \"Mesh\" {\n  Properties60: {\n"
+                           "   Property: \"Lcl Translation\", \"Lcl Translation\", \"A+\",0,1,0\n"
+                           "   Property: \"Show\", \"bool\", \"\",1\n"
+                           "  }\n  Vertices: 0,0,1\n }\n}\n"
+                           "Version5: {\n Settings: {\n  TimeLineStopTime: 5\n }\n}\n");
+    const record& cube = six.records.at(0).children.at(0);
+    const auto& props60 = cube.children.at(0).children;
+    EXPECT_EQ(props60.at(0).values.at(3).type, value_type::float64);
+    EXPECT_EQ(props60.at(1).values.at(3).type, value_type::int32);
+    EXPECT_EQ(cube.values.at(0).type, value_type::string); // 6.x objects are named, not numbered
+    EXPECT_EQ(cube.children.at(1).values.at(2).type, value_type::float64);
+    EXPECT_EQ(six.records.at(1).children.at(0).children.at(0).values.at(0).type, value_type::int64);
 }
 
 TEST(FbxAsciiReaderTest, FailuresNameTheRecordLineAndByte) {
