@@ -227,5 +227,8 @@ FbxGeometry* FbxShape::GetBaseGeometry() const {
 
 void FbxShape::copy_to(FbxObject& target) const {
     FbxGeometryBase::copy_to(target);
-    static_cast<FbxShape&>(target).indices = indices;
+    auto& t = static_cast<FbxShape&>(target);
+    t.indices = indices;
+    t.file_indices = file_indices;
+    t.file_normals = file_normals;
 }

@@ -565,6 +565,10 @@ static void resolve_shapes(reader& r) {
         if (dropped)
             r.warn(std::string("Shape \"") + shape.GetName() + "\": dropped " + std::to_string(dropped) +
                    " offset(s) of control points that do not exist");
+        else if (p.normals.size() == 3 * shape.indices.size()) {
+            shape.file_indices = shape.indices;
+            shape.file_normals = std::move(p.normals);
+        }
     }
 }
 

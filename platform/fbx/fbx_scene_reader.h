@@ -30,6 +30,7 @@ struct pending_shape {
     FbxMesh* base;  // known at once in 6.1; found through the connections in 7.x
     std::vector<int64_t> indices;
     std::vector<double> deltas;
+    std::vector<double> normals;
     std::vector<fbx_io::record> originals;  // kept as they were when no base mesh is found
 };
 

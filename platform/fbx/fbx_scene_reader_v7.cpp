@@ -104,9 +104,10 @@ FbxObject* make_object(reader& r, const record& rec, const std::string& name, co
     }
     if (kind == "Geometry" && subclass == "Shape") {
         FbxShape* shape = FbxShape::Create(s, name.c_str());
-        pending_shape p{shape, nullptr, {}, {}, {}};
+        pending_shape p{shape, nullptr, {}, {}, {}, {}};
         if (const record* c = find_child(rec, "Indexes")) read_integers(*c, p.indices);
         if (const record* c = find_child(rec, "Vertices")) read_numbers(*c, p.deltas);
+        if (const record* c = find_child(rec, "Normals")) read_numbers(*c, p.normals);
         for (const char* n : {"Indexes", "Vertices", "Normals"})
             if (const record* c = find_child(rec, n)) p.originals.push_back(*c);
         keep_children(*shape, rec, {"Indexes", "Vertices", "Normals"});

@@ -20,6 +20,10 @@ class FbxShape : public FbxGeometryBase {
     FbxGeometry* GetBaseGeometry() const;
 
     std::vector<int> indices;
+    // The normal offsets the file gave, with the indices they belong to: written back only
+    // while the indices are still those.
+    std::vector<int> file_indices;
+    std::vector<double> file_normals;
     void copy_to(FbxObject& target) const override;
 
   protected:
