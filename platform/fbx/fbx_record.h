@@ -44,6 +44,12 @@ enum class value_type : char {
 //   nan, inf, 1.#INF, -1.#IND, ...) -> D; a single bare letter -> C with that letter's code;
 //   another bare word -> S; a 7.x array `*N { a: ... }` -> d when any element is real,
 //   else i when all fit 32 bits, else l; an empty array -> d. A 6.x plain list gives scalars.
+//   Then, where binary files store numbers wider than the text says, the types follow them:
+//   L / l for object ids (first value under Objects), PoseNode/Node, the ids of Connections/C,
+//   Document and RootNode, Take LocalTime/ReferenceTime, KeyTime, and P / Property values of
+//   type KTime or ULongLong; D / d for P / Property values of every numeric type but bool, int,
+//   enum (and their spellings) and for geometry, weight, matrix and colour records (Vertices,
+//   Normals, UV, Weights, Matrix, Color, ..., listed in fbx_ascii_types.cpp).
 // The ASCII writer writes every real with a '.', an exponent or as nan/inf, so a tree read from
 // ASCII writes back to the same types; F/f/Y/L/b narrow to D/d/I/i on the way through ASCII.
 struct value {
