@@ -29,24 +29,26 @@ mat3 rotation_z(double deg) {
     return {{{c, s, 0}, {-s, c, 0}, {0, 0, 1}}};
 }
 
-}  // namespace
+} // namespace
 
 mat3 mat3::operator*(const mat3& o) const {
     mat3 r = zero();
     for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) r.m[i][j] = m[i][0] * o.m[0][j] + m[i][1] * o.m[1][j] + m[i][2] * o.m[2][j];
+        for (int j = 0; j < 3; ++j)
+            r.m[i][j] = m[i][0] * o.m[0][j] + m[i][1] * o.m[1][j] + m[i][2] * o.m[2][j];
     return r;
 }
 
 mat3 mat3::transpose() const {
     mat3 r;
     for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) r.m[i][j] = m[j][i];
+        for (int j = 0; j < 3; ++j)
+            r.m[i][j] = m[j][i];
     return r;
 }
 
 void sin_cos_degrees(double degrees, double& s, double& c) {
-    const double r = std::remainder(degrees, 360.0);  // exact, within [-180, 180]
+    const double r = std::remainder(degrees, 360.0); // exact, within [-180, 180]
     if (r == 0.0 || r == 90.0 || r == -90.0 || r == 180.0 || r == -180.0) {
         s = (r == 90.0) ? 1.0 : (r == -90.0) ? -1.0 : 0.0;
         c = (r == 0.0) ? 1.0 : (r == 180.0 || r == -180.0) ? -1.0 : 0.0;
@@ -60,22 +62,31 @@ void sin_cos_degrees(double degrees, double& s, double& c) {
 mat3 euler_matrix(double x, double y, double z, euler_order order) {
     const mat3 rx = rotation_x(x), ry = rotation_y(y), rz = rotation_z(z);
     switch (order) {
-        case euler_order::xzy: return rx * rz * ry;
-        case euler_order::yzx: return ry * rz * rx;
-        case euler_order::yxz: return ry * rx * rz;
-        case euler_order::zxy: return rz * rx * ry;
-        case euler_order::zyx: return rz * ry * rx;
-        case euler_order::xyz:
-        case euler_order::spheric_xyz: break;
+    case euler_order::xzy:
+        return rx * rz * ry;
+    case euler_order::yzx:
+        return ry * rz * rx;
+    case euler_order::yxz:
+        return ry * rx * rz;
+    case euler_order::zxy:
+        return rz * rx * ry;
+    case euler_order::zyx:
+        return rz * ry * rx;
+    case euler_order::xyz:
+    case euler_order::spheric_xyz:
+        break;
     }
     return rx * ry * rz;
 }
 
-mat3 scale_matrix(double x, double y, double z) { return {{{x, 0, 0}, {0, y, 0}, {0, 0, z}}}; }
+mat3 scale_matrix(double x, double y, double z) {
+    return {{{x, 0, 0}, {0, y, 0}, {0, 0, z}}};
+}
 
 double determinant(const mat3& a) {
     const auto& m = a.m;
-    return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+    return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+           m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
            m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
 }
 
@@ -100,7 +111,8 @@ scale_rotation split_scale_rotation(const mat3& a) {
     for (int i = 0; i < 3; ++i) {
         const double len = std::sqrt(a.m[i][0] * a.m[i][0] + a.m[i][1] * a.m[i][1] + a.m[i][2] * a.m[i][2]);
         out.scale[i] = sign * len;
-        for (int j = 0; j < 3; ++j) out.rotation.m[i][j] = len > 0.0 ? a.m[i][j] / out.scale[i] : (i == j ? 1.0 : 0.0);
+        for (int j = 0; j < 3; ++j)
+            out.rotation.m[i][j] = len > 0.0 ? a.m[i][j] / out.scale[i] : (i == j ? 1.0 : 0.0);
     }
     return out;
 }
@@ -119,4 +131,4 @@ vec3 euler_xyz_degrees(const mat3& r) {
     return {std::atan2(r.m[1][0] * s, r.m[1][1]) * kDegrees, y, 0.0};
 }
 
-}  // namespace fbx_eval
+} // namespace fbx_eval

@@ -11,6 +11,7 @@ struct mat3 {
     double m[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
 
     static mat3 zero() { return {{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}}; }
+    // The plain product: for row vectors, this applies first, then o.
     mat3 operator*(const mat3& o) const;
     mat3 transpose() const;
 };
@@ -42,4 +43,4 @@ scale_rotation split_scale_rotation(const mat3& a);
 // at y = +-90 the rotation about Z is 0 and X carries the rest.
 vec3 euler_xyz_degrees(const mat3& rotation);
 
-}  // namespace fbx_eval
+} // namespace fbx_eval

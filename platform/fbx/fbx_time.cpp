@@ -17,26 +17,42 @@ std::atomic<double> custom_frame_rate{30.0};
 
 rate rate_of(FbxTime::EMode mode) {
     switch (mode) {
-        case FbxTime::eFrames120: return {120, 1};
-        case FbxTime::eFrames100: return {100, 1};
-        case FbxTime::eFrames60: return {60, 1};
-        case FbxTime::eFrames50: return {50, 1};
-        case FbxTime::eFrames48: return {48, 1};
-        case FbxTime::eDefaultMode:
-        case FbxTime::eFrames30:
-        case FbxTime::eFrames30Drop: return {30, 1};
-        case FbxTime::eNTSCDropFrame:
-        case FbxTime::eNTSCFullFrame: return {30000, 1001};
-        case FbxTime::ePAL: return {25, 1};
-        case FbxTime::eFrames24: return {24, 1};
-        case FbxTime::eFrames1000: return {1000, 1};
-        case FbxTime::eFilmFullFrame: return {24000, 1001};
-        case FbxTime::eFrames96: return {96, 1};
-        case FbxTime::eFrames72: return {72, 1};
-        case FbxTime::eFrames59dot94: return {60000, 1001};
-        case FbxTime::eFrames119dot88: return {120000, 1001};
-        case FbxTime::eCustom:
-        case FbxTime::eModesCount: break;
+    case FbxTime::eFrames120:
+        return {120, 1};
+    case FbxTime::eFrames100:
+        return {100, 1};
+    case FbxTime::eFrames60:
+        return {60, 1};
+    case FbxTime::eFrames50:
+        return {50, 1};
+    case FbxTime::eFrames48:
+        return {48, 1};
+    case FbxTime::eDefaultMode:
+    case FbxTime::eFrames30:
+    case FbxTime::eFrames30Drop:
+        return {30, 1};
+    case FbxTime::eNTSCDropFrame:
+    case FbxTime::eNTSCFullFrame:
+        return {30000, 1001};
+    case FbxTime::ePAL:
+        return {25, 1};
+    case FbxTime::eFrames24:
+        return {24, 1};
+    case FbxTime::eFrames1000:
+        return {1000, 1};
+    case FbxTime::eFilmFullFrame:
+        return {24000, 1001};
+    case FbxTime::eFrames96:
+        return {96, 1};
+    case FbxTime::eFrames72:
+        return {72, 1};
+    case FbxTime::eFrames59dot94:
+        return {60000, 1001};
+    case FbxTime::eFrames119dot88:
+        return {120000, 1001};
+    case FbxTime::eCustom:
+    case FbxTime::eModesCount:
+        break;
     }
     // The custom rate in thousandths of a frame per second.
     return {static_cast<int64_t>(std::llround(custom_frame_rate.load() * 1000.0)), 1000};
@@ -69,7 +85,7 @@ bool is_drop_frame(FbxTime::EMode mode) {
     return mode == FbxTime::eFrames30Drop || mode == FbxTime::eNTSCDropFrame;
 }
 
-}  // namespace
+} // namespace
 
 void FbxTime::SetTime(int hours, int minutes, int seconds, int frames, int fields, EMode mode) {
     const rate r = rate_of(mode);
@@ -82,7 +98,7 @@ void FbxTime::SetTime(int hours, int minutes, int seconds, int frames, int field
         mTime = saturate(ticks_of_halves(frame * 2 + fields, r));
         return;
     }
-    if (r.num <= 0) {  // no usable custom rate: whole seconds only
+    if (r.num <= 0) { // no usable custom rate: whole seconds only
         mTime = saturate(total_seconds * kTicksPerSecond);
         return;
     }
@@ -91,7 +107,9 @@ void FbxTime::SetTime(int hours, int minutes, int seconds, int frames, int field
     mTime = saturate(total_seconds * kTicksPerSecond + ticks_of_halves(halves, r));
 }
 
-double FbxTime::GetSecondDouble() const { return static_cast<double>(mTime) / static_cast<double>(kTicksPerSecond); }
+double FbxTime::GetSecondDouble() const {
+    return static_cast<double>(mTime) / static_cast<double>(kTicksPerSecond);
+}
 
 void FbxTime::SetSecondDouble(double seconds) {
     const double ticks = std::round(seconds * static_cast<double>(kTicksPerSecond));
@@ -111,9 +129,10 @@ FbxLongLong FbxTime::GetFrameCount(EMode mode) const {
     if (r.num <= 0) return 0;
     // Frame n starts at the tick nearest to n / rate seconds; find the last start <= mTime.
     __int128 n = div_floor(__int128(mTime) * r.num, __int128(kTicksPerSecond) * r.den);
-    while (ticks_of_halves((n + 1) * 2, r) <= mTime) ++n;
-    while (n > 0 && ticks_of_halves(n * 2, r) > mTime) --n;
-    while (n <= 0 && ticks_of_halves(n * 2, r) > mTime) --n;
+    while (ticks_of_halves((n + 1) * 2, r) <= mTime)
+        ++n;
+    while (ticks_of_halves(n * 2, r) > mTime)
+        --n;
     return saturate(n);
 }
 
@@ -127,8 +146,14 @@ void FbxTime::SetCustomFrameRate(double frames_per_second) {
         custom_frame_rate.store(frames_per_second);
 }
 
-FbxTime FbxTime::operator+(const FbxTime& o) const { return FbxTime(saturate(__int128(mTime) + o.mTime)); }
+FbxTime FbxTime::operator+(const FbxTime& o) const {
+    return FbxTime(saturate(__int128(mTime) + o.mTime));
+}
 
-FbxTime FbxTime::operator-(const FbxTime& o) const { return FbxTime(saturate(__int128(mTime) - o.mTime)); }
+FbxTime FbxTime::operator-(const FbxTime& o) const {
+    return FbxTime(saturate(__int128(mTime) - o.mTime));
+}
 
-FbxTime FbxTime::operator*(int n) const { return FbxTime(saturate(__int128(mTime) * n)); }
+FbxTime FbxTime::operator*(int n) const {
+    return FbxTime(saturate(__int128(mTime) * n));
+}

@@ -7,34 +7,34 @@
 #include "fbx_vector.h"
 
 class FbxTime {
-public:
+  public:
     static constexpr FbxLongLong kTicksPerSecond = 46186158000LL;
 
     // The values are those of the "TimeMode" property of an FBX file's GlobalSettings.
     enum EMode {
-        eDefaultMode = 0,  // 30 frames per second
+        eDefaultMode = 0, // 30 frames per second
         eFrames120 = 1,
         eFrames100 = 2,
         eFrames60 = 3,
         eFrames50 = 4,
         eFrames48 = 5,
         eFrames30 = 6,
-        eFrames30Drop = 7,    // 30 frames per second, drop-frame time code
-        eNTSCDropFrame = 8,   // 29.97 (30000/1001), drop-frame time code
-        eNTSCFullFrame = 9,   // 29.97 (30000/1001)
-        ePAL = 10,            // 25
+        eFrames30Drop = 7,  // 30 frames per second, drop-frame time code
+        eNTSCDropFrame = 8, // 29.97 (30000/1001), drop-frame time code
+        eNTSCFullFrame = 9, // 29.97 (30000/1001)
+        ePAL = 10,          // 25
         eFrames24 = 11,
         eFrames1000 = 12,
-        eFilmFullFrame = 13,  // 23.976 (24000/1001)
-        eCustom = 14,         // the custom frame rate, see SetCustomFrameRate
+        eFilmFullFrame = 13, // 23.976 (24000/1001)
+        eCustom = 14,        // the custom frame rate, see SetCustomFrameRate
         eFrames96 = 15,
         eFrames72 = 16,
-        eFrames59dot94 = 17,   // 60000/1001
-        eFrames119dot88 = 18,  // 120000/1001
+        eFrames59dot94 = 17,  // 60000/1001
+        eFrames119dot88 = 18, // 120000/1001
         eModesCount = 19
     };
 
-    constexpr FbxTime(FbxLongLong ticks = 0) : mTime(ticks) {}  // NOLINT: ticks convert
+    constexpr FbxTime(FbxLongLong ticks = 0) : mTime(ticks) {} // NOLINT: ticks convert
 
     FbxLongLong Get() const { return mTime; }
     void Set(FbxLongLong ticks) { mTime = ticks; }
@@ -45,7 +45,7 @@ public:
     void SetTime(int hours, int minutes, int seconds, int frames = 0, int fields = 0,
                  EMode mode = eDefaultMode);
     double GetSecondDouble() const;
-    void SetSecondDouble(double seconds);  // rounded to the nearest tick
+    void SetSecondDouble(double seconds); // rounded to the nearest tick
     // Whole frames elapsed since time 0 in the mode (rounded towards minus infinity).
     FbxLongLong GetFrameCount(EMode mode = eDefaultMode) const;
 
@@ -69,7 +69,7 @@ public:
     friend bool operator<=(const FbxTime& a, const FbxTime& b) { return a.mTime <= b.mTime; }
     friend bool operator>=(const FbxTime& a, const FbxTime& b) { return a.mTime >= b.mTime; }
 
-private:
+  private:
     FbxLongLong mTime;
 };
 
@@ -79,7 +79,7 @@ inline constexpr FbxTime FBXSDK_TIME_ZERO{0};
 
 // A span of time from start to stop.
 class FbxTimeSpan {
-public:
+  public:
     FbxTimeSpan() = default;
     FbxTimeSpan(FbxTime start, FbxTime stop) : mStart(start), mStop(stop) {}
 
@@ -93,7 +93,7 @@ public:
     FbxTime GetStop() const { return mStop; }
     FbxTime GetDuration() const { return mStop - mStart; }
 
-private:
+  private:
     FbxTime mStart;
     FbxTime mStop;
 };

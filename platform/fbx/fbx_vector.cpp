@@ -25,9 +25,13 @@ FbxVector4 FbxVector4::operator*(double s) const {
     return {mData[0] * s, mData[1] * s, mData[2] * s, mData[3] * s};
 }
 
-FbxVector4 FbxVector4::operator-() const { return {-mData[0], -mData[1], -mData[2], -mData[3]}; }
+FbxVector4 FbxVector4::operator-() const {
+    return {-mData[0], -mData[1], -mData[2], -mData[3]};
+}
 
-double FbxVector4::Length() const { return std::sqrt(DotProduct(*this)); }
+double FbxVector4::Length() const {
+    return std::sqrt(DotProduct(*this));
+}
 
 FbxVector4& FbxVector4::Normalize() {
     const double len = Length();

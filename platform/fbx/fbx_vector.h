@@ -8,7 +8,7 @@ using FbxDouble = double;
 
 // Two doubles, e.g. a texture coordinate.
 class FbxVector2 {
-public:
+  public:
     double mData[2] = {0.0, 0.0};
 
     FbxVector2() = default;
@@ -22,7 +22,7 @@ public:
 
 // A three-double property value (Lcl Translation, colours of materials, ...).
 class FbxDouble3 {
-public:
+  public:
     double mData[3] = {0.0, 0.0, 0.0};
 
     FbxDouble3() = default;
@@ -38,7 +38,7 @@ public:
 
 // A four-double property value.
 class FbxDouble4 {
-public:
+  public:
     double mData[4] = {0.0, 0.0, 0.0, 0.0};
 
     FbxDouble4() = default;
@@ -53,7 +53,7 @@ public:
 // Four doubles: a point (w = 1), a direction, Euler angles in degrees or a scaling.
 // The default and the three-double form are points: w = 1.
 class FbxVector4 {
-public:
+  public:
     double mData[4] = {0.0, 0.0, 0.0, 1.0};
 
     FbxVector4() = default;
@@ -76,14 +76,14 @@ public:
 
     // These use x, y, z only; w of the results is 0 for directions, unchanged for Normalize.
     double Length() const;
-    FbxVector4& Normalize();  // leaves a zero vector as it is
+    FbxVector4& Normalize(); // leaves a zero vector as it is
     double DotProduct(const FbxVector4& o) const;
     FbxVector4 CrossProduct(const FbxVector4& o) const;
 };
 
 // A colour, doubles, not clamped.
 class FbxColor {
-public:
+  public:
     double mRed = 0.0;
     double mGreen = 0.0;
     double mBlue = 0.0;
