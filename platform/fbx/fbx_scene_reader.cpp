@@ -263,12 +263,32 @@ void read_index(const record& c, std::vector<int>& out) {
     for (int64_t x : v) out.push_back(x < INT32_MIN || x > INT32_MAX ? -1 : static_cast<int>(x));
 }
 
+// One blend shape for the mesh, one channel with one target per shape record.
+void read_inline_shapes(reader& r, FbxMesh& mesh, const std::vector<const record*>& shapes) {
+    FbxBlendShape* blend = FbxBlendShape::Create(&r.scene, mesh.GetName());
+    mesh.AddDeformer(blend);
+    for (const record* rec : shapes) {
+        std::string name = display_name(string_value(*rec));
+        FbxBlendShapeChannel* channel = FbxBlendShapeChannel::Create(&r.scene, name.c_str());
+        blend->AddBlendShapeChannel(channel);
+        FbxShape* shape = FbxShape::Create(&r.scene, name.c_str());
+        channel->AddTargetShape(shape, 100.0);
+        pending_shape p{shape, &mesh, {}, {}, {}, {}};
+        if (const record* c = find_child(*rec, "Indexes")) read_integers(*c, p.indices);
+        if (const record* c = find_child(*rec, "Vertices")) read_numbers(*c, p.deltas);
+        if (const record* c = find_child(*rec, "Normals")) read_numbers(*c, p.normals);
+        keep_children(*shape, *rec, {"Indexes", "Vertices", "Normals"});
+        r.shapes.push_back(std::move(p));
+    }
+}
+
 } // namespace
 
 void read_mesh(reader& r, FbxMesh& mesh, const std::vector<const record*>& children) {
     std::vector<int64_t> pvi;
     std::vector<const record*> layers;
     std::vector<std::pair<const record*, int>> other_elements;  // record, typed index
+    std::vector<const record*> inline_shapes;                    // 6.1 and 7.1 keep targets in the mesh
     for (const record* c : children) {
         const std::string& n = c->name;
         if (n == "Vertices") {
@@ -306,6 +326,8 @@ void read_mesh(reader& r, FbxMesh& mesh, const std::vector<const record*>& child
             other_elements.push_back({c, static_cast<int>(int_value(*c, 0, 0))});
         } else if (n == "Layer") {
             layers.push_back(c);
+        } else if (n == "Shape") {
+            inline_shapes.push_back(c);
         } else {
             mesh.kept_records.push_back(*c);
         }
@@ -369,6 +391,7 @@ void read_mesh(reader& r, FbxMesh& mesh, const std::vector<const record*>& child
             mesh.edges.clear();
             break;
         }
+    if (!inline_shapes.empty()) read_inline_shapes(r, mesh, inline_shapes);
     check_elements(r, mesh, mesh.normal_elements(), "normal", counts, d, true);
     check_elements(r, mesh, mesh.uv_elements(), "UV", counts, d, true);
     check_elements(r, mesh, mesh.color_elements(), "colour", counts, d, true);
@@ -576,7 +599,7 @@ static void resolve_poses(reader& r) {
     for (pending_pose_node& p : r.pose_nodes) {
         FbxObject* target = nullptr;
         if (!p.node_name.empty()) {
-            auto it = r.by_name.find(p.node_name);
+            auto it = r.by_name.find(name_key(p.node_name));
             if (it != r.by_name.end()) target = it->second;
         } else {
             auto it = r.by_id.find(p.node_id);

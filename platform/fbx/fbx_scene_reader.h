@@ -63,6 +63,7 @@ double double_value(const fbx_io::record& r, size_t index, double fallback);
 bool read_numbers(const fbx_io::record& r, std::vector<double>& out);
 bool read_integers(const fbx_io::record& r, std::vector<int64_t>& out);
 std::string display_name(const std::string& stored);  // "Name" of "Name\0\1Class" or "Class::Name"
+std::string name_key(const std::string& stored);      // "Class::Name" of either form
 
 // --- readers of object data; each takes the object's child records and keeps what it
 // does not interpret in the object's kept records ---
