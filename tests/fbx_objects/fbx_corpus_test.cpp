@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "assimp_summary.h"
 #include "corpus.h"
 
 namespace {
@@ -18,13 +19,45 @@ class corpus_test : public ::testing::TestWithParam<std::string> {
     FbxManager* manager = nullptr;
 };
 
+// A file loads, or it is damaged so that the independent reader refuses it too, and the
+// failure says why.
 TEST_P(corpus_test, Loads) {
+    if (GetParam().empty()) GTEST_SKIP() << "no FBX corpus on this machine";
     std::string error;
     FbxScene* scene = load_scene(manager, GetParam(), error);
+    if (scene) return;
+    scene_summary theirs;
+    std::string their_error;
+    EXPECT_FALSE(assimp_summary(GetParam(), theirs, their_error)) << "we failed where it did not: " << error;
+    EXPECT_FALSE(error.empty());
+}
+
+void expect_same(const scene_summary& ours, const scene_summary& theirs) {
+    EXPECT_EQ(ours.node_names, theirs.node_names);
+    EXPECT_EQ(ours.mesh_count, theirs.mesh_count);
+    EXPECT_EQ(ours.polygons, theirs.polygons);
+    EXPECT_EQ(ours.control_points, theirs.control_points);
+    EXPECT_EQ(ours.uv_sets, theirs.uv_sets);
+    EXPECT_EQ(ours.clusters, theirs.clusters);
+    EXPECT_NEAR(ours.weight_sum, theirs.weight_sum, 1e-4 * std::max(1.0, theirs.weight_sum));
+    // Debian's library drops the targets of some files (the Maya cube); where it reports
+    // none, the round trip against our own reading covers them.
+    if (theirs.blend_targets > 0) {
+        EXPECT_EQ(ours.blend_targets, theirs.blend_targets);
+    }
+    EXPECT_EQ(ours.materials, theirs.materials);
+    EXPECT_EQ(ours.stacks, theirs.stacks);
+}
+
+TEST_P(corpus_test, MatchesIndependentReader) {
+    if (GetParam().empty()) GTEST_SKIP() << "no FBX corpus on this machine";
+    scene_summary theirs;
+    std::string their_error, error;
+    bool readable = assimp_summary(GetParam(), theirs, their_error);
+    FbxScene* scene = load_scene(manager, GetParam(), error);
+    if (!readable) GTEST_SKIP() << "the independent reader cannot read it: " << their_error;
     ASSERT_NE(scene, nullptr) << error;
-    scene_summary s = summarize(scene);
-    printf("%s: %zu nodes, %d meshes, %d clusters, %d targets, %zu materials, %zu stacks\n", GetParam().c_str(),
-           s.node_names.size(), s.mesh_count, s.clusters, s.blend_targets, s.materials.size(), s.stacks.size());
+    expect_same(as_assimp_sees(scene), theirs);
 }
 
 std::vector<std::string> files() {
