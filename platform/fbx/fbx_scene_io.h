@@ -3,10 +3,12 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "fbx_record.h"
 #include "fbx_status.h"
 
+class FbxObject;
 class FbxScene;
 
 namespace fbx_scene_io {
@@ -26,6 +28,15 @@ struct write_options {
     bool animation = true;
     bool global_settings = true;
 };
+
+// What an object is called in an FBX 7 file. An empty record name: the object is not
+// written (a helper of no file meaning).
+struct naming {
+    std::string record_name, name_class, subclass;
+};
+naming naming_of(const FbxObject& object);
+// Gives an object made by the reader (not read from a record) the names of its kind.
+void name_for_file(FbxObject& object);
 
 // Builds the record tree of an FBX 7.3 file from the scene.
 bool write_scene(const FbxScene& scene, const write_options& options, fbx_io::document& out, FbxStatus& status);

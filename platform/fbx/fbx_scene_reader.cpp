@@ -634,6 +634,8 @@ static void fill_takes(reader& r) {
 }
 
 void resolve(reader& r) {
+    for (FbxObject* o : r.scene.objects())
+        if (o != r.scene.GetRootNode() && o != &r.scene.GetGlobalSettings()) name_for_file(*o);
     repair_node_tree(r);
     check_clusters(r);
     resolve_shapes(r);

@@ -15,14 +15,14 @@ void collect_names(const aiNode* node, std::vector<std::string>& out, bool root)
     for (unsigned i = 0; i < node->mNumChildren; ++i) collect_names(node->mChildren[i], out, false);
 }
 
-// The distinct material indices a mesh's polygons use (one when it has no material element).
-int material_parts(FbxMesh* mesh) {
-    if (mesh->GetElementMaterialCount() == 0) return 1;
+// The distinct material indices a mesh's polygons use ({0} when it has no material element).
+std::set<int> used_materials(FbxMesh* mesh) {
+    if (mesh->GetElementMaterialCount() == 0) return {0};
     FbxLayerElementMaterial* e = mesh->GetElementMaterial(0);
-    if (e->GetMappingMode() != FbxLayerElement::eByPolygon) return 1;
+    if (e->GetMappingMode() != FbxLayerElement::eByPolygon) return {e->GetIndexArray().GetAt(0)};
     std::set<int> used;
     for (int p = 0; p < mesh->GetPolygonCount(); ++p) used.insert(e->GetIndexArray().GetAt(p));
-    return std::max<int>(1, static_cast<int>(used.size()));
+    return used;
 }
 
 } // namespace
@@ -74,17 +74,18 @@ scene_summary as_assimp_sees(FbxScene* scene) {
     s.blend_targets = 0;
     int faces = 0, corners = 0, uv_sets = 0;
     std::set<std::string> bones, materials;
-    for (int i = 0; i < scene->GetSrcObjectCount<FbxNode>(); ++i) {
-        FbxNode* node = scene->GetSrcObject<FbxNode>(i);
+    for (FbxNode* node : tree_nodes(scene)) {
         for (int a = 0; a < node->GetNodeAttributeCount(); ++a) {
             FbxMesh* mesh = FbxCast<FbxMesh>(node->GetNodeAttributeByIndex(a));
             if (!mesh || mesh->GetPolygonCount() == 0) continue;
-            int parts = material_parts(mesh);
+            std::set<int> used = used_materials(mesh);
+            int parts = static_cast<int>(used.size());
             s.mesh_count += parts;
             faces += mesh->GetPolygonCount();
             corners += mesh->GetPolygonVertexCount();
             uv_sets = std::max(uv_sets, mesh->GetElementUVCount());
-            for (int m = 0; m < node->GetMaterialCount(); ++m) materials.insert(node->GetMaterial(m)->GetName());
+            for (int m : used)
+                if (FbxSurfaceMaterial* material = node->GetMaterial(m)) materials.insert(material->GetName());
             // A weight counts once for every corner of its control point.
             std::vector<int> uses(mesh->GetControlPointsCount(), 0);
             for (int k = 0; k < mesh->GetPolygonVertexCount(); ++k) ++uses[mesh->GetPolygonVertices()[k]];

@@ -57,17 +57,23 @@ bool save_scene(FbxManager* manager, FbxScene* scene, const std::string& path, b
     return ok;
 }
 
+static void walk(FbxNode* node, std::vector<std::string>& names, std::set<std::string>& materials) {
+    for (int m = 0; m < node->GetMaterialCount(); ++m) materials.insert(node->GetMaterial(m)->GetName());
+    for (int i = 0; i < node->GetChildCount(); ++i) {
+        names.push_back(node->GetChild(i)->GetName());
+        walk(node->GetChild(i), names, materials);
+    }
+}
+
 scene_summary summarize(FbxScene* scene) {
     scene_summary s;
     std::set<std::string> materials;
-    for (int i = 0; i < scene->GetSrcObjectCount<FbxNode>(); ++i) {
-        FbxNode* node = scene->GetSrcObject<FbxNode>(i);
-        if (node != scene->GetRootNode()) s.node_names.push_back(node->GetName());
-        for (int m = 0; m < node->GetMaterialCount(); ++m) materials.insert(node->GetMaterial(m)->GetName());
-    }
-    for (int i = 0; i < scene->GetSrcObjectCount<FbxMesh>(); ++i) {
-        FbxMesh* mesh = scene->GetSrcObject<FbxMesh>(i);
-        if (mesh->GetNodeCount() == 0) continue;
+    walk(scene->GetRootNode(), s.node_names, materials);
+    std::vector<FbxMesh*> meshes;
+    for (FbxNode* node : tree_nodes(scene))
+        for (int a = 0; a < node->GetNodeAttributeCount(); ++a)
+            if (FbxMesh* mesh = FbxCast<FbxMesh>(node->GetNodeAttributeByIndex(a))) meshes.push_back(mesh);
+    for (FbxMesh* mesh : meshes) {
         ++s.mesh_count;
         s.polygons.push_back(mesh->GetPolygonCount());
         s.control_points.push_back(mesh->GetControlPointsCount());
@@ -102,4 +108,17 @@ scene_summary summarize(FbxScene* scene) {
     std::sort(s.uv_sets.begin(), s.uv_sets.end());
     std::sort(s.stacks.begin(), s.stacks.end());
     return s;
+}
+
+static void collect(FbxNode* node, std::vector<FbxNode*>& out) {
+    for (int i = 0; i < node->GetChildCount(); ++i) {
+        out.push_back(node->GetChild(i));
+        collect(node->GetChild(i), out);
+    }
+}
+
+std::vector<FbxNode*> tree_nodes(FbxScene* scene) {
+    std::vector<FbxNode*> out;
+    collect(scene->GetRootNode(), out);
+    return out;
 }

@@ -28,3 +28,5 @@ struct scene_summary {
 };
 
 scene_summary summarize(FbxScene* scene);
+// The nodes of the tree below the root, depth first.
+std::vector<FbxNode*> tree_nodes(FbxScene* scene);
