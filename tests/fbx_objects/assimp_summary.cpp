@@ -8,6 +8,10 @@
 #include <map>
 #include <set>
 
+// Debian's library leaks a little on some files; that is not ours to find in the
+// sanitizer build.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libassimp.so\n"; }
+
 namespace {
 
 void collect_names(const aiNode* node, std::vector<std::string>& out, bool root) {
