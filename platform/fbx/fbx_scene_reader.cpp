@@ -601,6 +601,8 @@ static void resolve_poses(reader& r) {
         if (!p.node_name.empty()) {
             auto it = r.by_name.find(name_key(p.node_name));
             if (it != r.by_name.end()) target = it->second;
+        } else if (p.node_id == 0) {
+            target = r.scene.GetRootNode();
         } else {
             auto it = r.by_id.find(p.node_id);
             if (it != r.by_id.end()) target = it->second;

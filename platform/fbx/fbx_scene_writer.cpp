@@ -346,7 +346,9 @@ record takes_record(const FbxScene& scene) {
                                                    of_long(t->mLocalTimeSpan.GetStop().Get())}));
         take.children.push_back(make("ReferenceTime", {of_long(t->mReferenceTimeSpan.GetStart().Get()),
                                                        of_long(t->mReferenceTimeSpan.GetStop().Get())}));
-        take.children.insert(take.children.end(), t->kept_records.begin(), t->kept_records.end());
+        // 6.1 keeps animation in per-model channels of the take; a 7.3 take has none.
+        for (const record& r : t->kept_records)
+            if (r.name != "Model") take.children.push_back(r);
         takes.children.push_back(std::move(take));
     }
     return takes;

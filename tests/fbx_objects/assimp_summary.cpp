@@ -115,7 +115,7 @@ scene_summary as_assimp_sees(FbxScene* scene) {
     s.clusters = static_cast<int>(bones.size());
     s.materials.assign(materials.begin(), materials.end());
     // The library makes an animation only of a stack that animates a node or a blend-shape
-    // channel.
+    // channel, with a curve of more than one key.
     s.stacks.clear();
     for (int i = 0; i < scene->GetSrcObjectCount<FbxAnimStack>(); ++i) {
         FbxAnimStack* stack = scene->GetSrcObject<FbxAnimStack>(i);
@@ -126,7 +126,8 @@ scene_summary as_assimp_sees(FbxScene* scene) {
                 FbxAnimCurveNode* node = layer->GetSrcObject<FbxAnimCurveNode>(n);
                 FbxObject* target = node->target_object();
                 if (!FbxCast<FbxNode>(target) && !FbxCast<FbxBlendShapeChannel>(target)) continue;
-                for (unsigned c = 0; c < node->GetChannelsCount(); ++c) curves = curves || node->GetCurveCount(c) > 0;
+                for (unsigned c = 0; c < node->GetChannelsCount(); ++c)
+                    for (int k = 0; k < node->GetCurveCount(c); ++k) curves = curves || node->GetCurve(c, k)->KeyGetCount() > 1;
             }
         }
         if (curves) s.stacks.push_back(stack->GetName());
