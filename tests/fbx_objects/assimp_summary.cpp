@@ -54,6 +54,11 @@ bool assimp_summary(const std::string& path, scene_summary& s, std::string& erro
             for (unsigned w = 0; w < mesh->mBones[b]->mNumWeights; ++w) s.weight_sum += mesh->mBones[b]->mWeights[w].mWeight;
         }
         s.blend_targets += static_cast<int>(mesh->mNumAnimMeshes);
+        for (unsigned v = 0; v < mesh->mNumVertices; ++v) {
+            s.position_sum += double(mesh->mVertices[v].x) + mesh->mVertices[v].y + mesh->mVertices[v].z;
+            if (mesh->mTextureCoords[0]) s.uv_sum += double(mesh->mTextureCoords[0][v].x) + mesh->mTextureCoords[0][v].y;
+            if (mesh->mNormals) s.normal_sum += double(mesh->mNormals[v].x) + mesh->mNormals[v].y + mesh->mNormals[v].z;
+        }
     }
     s.polygons = {faces};
     s.control_points = {corners};
@@ -73,6 +78,7 @@ bool assimp_summary(const std::string& path, scene_summary& s, std::string& erro
 
 scene_summary as_assimp_sees(FbxScene* scene) {
     scene_summary s = summarize(scene);
+    s.position_sum = s.uv_sum = s.normal_sum = 0;
     s.mesh_count = 0;
     s.weight_sum = 0;
     s.blend_targets = 0;
@@ -87,6 +93,11 @@ scene_summary as_assimp_sees(FbxScene* scene) {
             s.mesh_count += parts;
             faces += mesh->GetPolygonCount();
             corners += mesh->GetPolygonVertexCount();
+            scene_summary values;
+            add_corner_values(mesh, values);
+            s.position_sum += values.position_sum;
+            s.uv_sum += values.uv_sum;
+            s.normal_sum += values.normal_sum;
             uv_sets = std::max(uv_sets, mesh->GetElementUVCount());
             for (int m : used)
                 if (FbxSurfaceMaterial* material = node->GetMaterial(m)) materials.insert(material->GetName());
