@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "fbxsdk.h"
+#include "temp_path.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ class bad_input_test : public ::testing::Test {
         text = replace(text, "{CLUSTER}", v.cluster);
         text = replace(text, "{CONNECTIONS}", v.connections);
         text = replace(text, "{OBJECTS}", v.objects);
-        path = ::testing::TempDir() + "fbx_bad_input.fbx";
+        path = temp_path(".fbx");
         std::ofstream(path) << text;
         FbxScene* scene = FbxScene::Create(manager, "My Scene");
         FbxImporter* importer = FbxImporter::Create(manager, "");
@@ -214,7 +215,7 @@ TEST_F(bad_input_test, ClusterInfluenceOnMissingControlPointIsDropped) {
 }
 
 TEST_F(bad_input_test, DamagedFileFailsWithReason) {
-    path = ::testing::TempDir() + "fbx_bad_input.fbx";
+    path = temp_path(".fbx");
     std::ofstream(path, std::ios::binary) << std::string("Kaydara FBX Binary  \0\x1a\0", 23) << "\xe8\x1c";
     FbxImporter* importer = FbxImporter::Create(manager, "");
     EXPECT_FALSE(importer->Initialize(path.c_str(), -1));

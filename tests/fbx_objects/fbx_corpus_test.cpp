@@ -6,6 +6,7 @@
 
 #include "assimp_summary.h"
 #include "corpus.h"
+#include "temp_path.h"
 
 namespace {
 
@@ -85,11 +86,6 @@ std::vector<std::string> object_keys(FbxScene* scene) {
     return keys;
 }
 
-std::string temp_path(const std::string& source, const char* suffix) {
-    std::string name = source.substr(source.find_last_of('/') + 1);
-    return ::testing::TempDir() + "fbx_objects_" + name + suffix;
-}
-
 // Written back as 7.3 binary and ASCII, a file reads the same with our reader, with the
 // independent one, and keeps every object, also those we do not interpret.
 TEST_P(corpus_test, RoundTripsAsFbx73) {
@@ -102,7 +98,7 @@ TEST_P(corpus_test, RoundTripsAsFbx73) {
     std::vector<std::string> keys = object_keys(scene);
     for (bool ascii : {false, true}) {
         SCOPED_TRACE(ascii ? "ASCII" : "binary");
-        std::string path = temp_path(GetParam(), ascii ? ".ascii.fbx" : ".binary.fbx");
+        std::string path = temp_path(ascii ? ".ascii.fbx" : ".binary.fbx");
         ASSERT_TRUE(save_scene(manager, scene, path, ascii, error)) << error;
         FbxScene* again = load_scene(manager, path, error);
         ASSERT_NE(again, nullptr) << error;

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "fbxsdk.h"
+#include "temp_path.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ TEST_F(settings_test, EveryAxisChoiceRoundTrips) {
 }
 
 TEST_F(settings_test, ReadFromFileAndWrittenBack) {
-    std::string path = ::testing::TempDir() + "fbx_settings_in.fbx";
+    std::string path = temp_path("_in.fbx");
     std::ofstream(path) << R"(; FBX 7.3.0 project file
 FBXHeaderExtension:  {
 	FBXVersion: 7300
@@ -106,7 +107,7 @@ GlobalSettings:  {
         EXPECT_STREQ(gs.FindProperty("SomethingElse").Get<FbxString>().Buffer(), "kept");
     };
     check(scene);
-    std::string out = ::testing::TempDir() + "fbx_settings_out.fbx";
+    std::string out = temp_path("_out.fbx");
     FbxExporter* exporter = FbxExporter::Create(manager, "");
     ASSERT_TRUE(exporter->Initialize(out.c_str(), 0, nullptr) && exporter->Export(scene));
     exporter->Destroy();

@@ -9,6 +9,7 @@
 
 #include "assimp_summary.h"
 #include "corpus.h"
+#include "temp_path.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ TEST_P(rebuild_test, RebuiltCloneSavesAsBuilt) {
         clone->AddPose(pose);
         ++poses;
     }
-    std::string out = ::testing::TempDir() + "fbx_rebuilt.fbx";
+    std::string out = temp_path(".fbx");
     ASSERT_TRUE(save_scene(manager, clone, out, false, error)) << error;
     clone->Destroy(true);
     EXPECT_EQ(summarize(scene).polygons, original.polygons);
