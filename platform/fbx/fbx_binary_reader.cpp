@@ -14,6 +14,38 @@ namespace {
 // than its stored bytes could hold is hostile or corrupt.
 constexpr std::uint64_t max_deflate_ratio = 1032;
 
+// One zlib stream reused for every array of a file: a file holds many small arrays, and setting
+// up a stream (state and window) per array costs more than inflating most of them.
+class inflater {
+  public:
+    inflater() = default;
+    inflater(const inflater&) = delete;
+    inflater& operator=(const inflater&) = delete;
+    ~inflater() {
+        if (ready_) ::inflateEnd(&stream_);
+    }
+
+    // Z_STREAM_END when the whole stream fit in `out`; `produced` bytes were written.
+    int inflate(const unsigned char* in, uint32_t in_size, unsigned char* out, std::uint64_t out_size,
+                std::uint64_t& produced) {
+        if (out_size > std::numeric_limits<uInt>::max()) return Z_MEM_ERROR;
+        int status = ready_ ? ::inflateReset(&stream_) : ::inflateInit(&stream_);
+        if (status != Z_OK) return status;
+        ready_ = true;
+        stream_.next_in = const_cast<Bytef*>(in);
+        stream_.avail_in = in_size;
+        stream_.next_out = out;
+        stream_.avail_out = static_cast<uInt>(out_size); // bounded by the array limit (< 4 GiB)
+        status = ::inflate(&stream_, Z_FINISH);
+        produced = stream_.total_out;
+        return status;
+    }
+
+  private:
+    z_stream stream_{};
+    bool ready_ = false;
+};
+
 struct record_header {
     std::uint64_t end = 0;
     std::uint64_t value_count = 0;
@@ -22,7 +54,7 @@ struct record_header {
 };
 
 class binary_reader {
-public:
+  public:
     binary_reader(const unsigned char* data, std::size_t size, const read_limits& limits, std::string& error)
         : cursor_(data, size), size_(size), limits_(limits), error_(error) {}
 
@@ -42,7 +74,7 @@ public:
         return read_list(size_, 0, out.records);
     }
 
-private:
+  private:
     bool fail(const std::string& what, std::size_t at) {
         error_ = what + " at byte " + std::to_string(at);
         if (!path_.empty()) error_ += " in record \"" + record_path(path_) + "\"";
@@ -63,16 +95,33 @@ private:
         return true;
     }
 
+    // How many records a list holds, by hopping from one end offset to the next; stops early at
+    // anything odd, which the reading pass then reports. Each record takes a header, which
+    // bounds what is reserved by the bytes that are there.
+    std::size_t count_list(std::size_t at, std::size_t end) const {
+        std::size_t count = 0;
+        const std::size_t field = wide_ ? 8 : 4;
+        while (end - at >= header_size_) {
+            uint64_t next = 0;
+            std::memcpy(&next, cursor_.base() + at, field);
+            if (next <= at || next > end) break;
+            ++count;
+            at = static_cast<std::size_t>(next);
+        }
+        return count;
+    }
+
     // Records up to `end`, closed by a null record. Below the top level a list that fills its
     // parent exactly is accepted without one.
     bool read_list(std::size_t end, std::size_t depth, std::vector<record>& out) {
         const bool top = depth == 0;
+        out.reserve(count_list(cursor_.offset(), end));
         for (;;) {
             std::size_t at = cursor_.offset();
             if (!top && at == end) return true;
             if (end - at < header_size_) {
-                return fail(top ? "file ends before the closing null record" : "record list overruns its parent",
-                            at);
+                return fail(
+                    top ? "file ends before the closing null record" : "record list overruns its parent", at);
             }
             record_header h;
             read_header(h);
@@ -83,8 +132,8 @@ private:
                 return true;
             }
             if (h.end <= at || h.end > end)
-                return fail("record end " + std::to_string(h.end) + " outside its parent (" + std::to_string(at) +
-                                " to " + std::to_string(end) + ")",
+                return fail("record end " + std::to_string(h.end) + " outside its parent (" +
+                                std::to_string(at) + " to " + std::to_string(end) + ")",
                             at);
             if (!read_record(h, static_cast<std::size_t>(h.end), depth, out.emplace_back())) return false;
         }
@@ -100,11 +149,12 @@ private:
 
         std::size_t values_at = cursor_.offset();
         if (h.values_bytes > end - values_at)
-            return fail("values of " + std::to_string(h.values_bytes) + " bytes overrun the record", values_at);
+            return fail("values of " + std::to_string(h.values_bytes) + " bytes overrun the record",
+                        values_at);
         // Every value takes at least its type byte, which bounds the count before reserving.
         if (h.value_count > h.values_bytes)
-            return fail(std::to_string(h.value_count) + " values cannot fit in " + std::to_string(h.values_bytes) +
-                            " bytes",
+            return fail(std::to_string(h.value_count) + " values cannot fit in " +
+                            std::to_string(h.values_bytes) + " bytes",
                         values_at);
         byte_cursor values = cursor_.window(static_cast<std::size_t>(h.values_bytes));
         out.values.reserve(static_cast<std::size_t>(h.value_count));
@@ -139,12 +189,18 @@ private:
         char code = 0;
         if (!in.read(code)) return fail("value overruns the record", at);
         switch (code) {
-        case 'C': return scalar<uint8_t>(in, out, value_type::boolean);
-        case 'Y': return scalar<int16_t>(in, out, value_type::int16);
-        case 'I': return scalar<int32_t>(in, out, value_type::int32);
-        case 'L': return scalar<int64_t>(in, out, value_type::int64);
-        case 'F': return scalar<float>(in, out, value_type::float32);
-        case 'D': return scalar<double>(in, out, value_type::float64);
+        case 'C':
+            return scalar<uint8_t>(in, out, value_type::boolean);
+        case 'Y':
+            return scalar<int16_t>(in, out, value_type::int16);
+        case 'I':
+            return scalar<int32_t>(in, out, value_type::int32);
+        case 'L':
+            return scalar<int64_t>(in, out, value_type::int64);
+        case 'F':
+            return scalar<float>(in, out, value_type::float32);
+        case 'D':
+            return scalar<double>(in, out, value_type::float64);
         case 'S':
         case 'R': {
             uint32_t length = 0;
@@ -155,11 +211,16 @@ private:
             return true;
         }
         case 'b':
-        case 'c': return array<uint8_t>(in, out, value_type::bool_array, at);
-        case 'i': return array<int32_t>(in, out, value_type::int32_array, at);
-        case 'l': return array<int64_t>(in, out, value_type::int64_array, at);
-        case 'f': return array<float>(in, out, value_type::float32_array, at);
-        case 'd': return array<double>(in, out, value_type::float64_array, at);
+        case 'c':
+            return array<uint8_t>(in, out, value_type::bool_array, at);
+        case 'i':
+            return array<int32_t>(in, out, value_type::int32_array, at);
+        case 'l':
+            return array<int64_t>(in, out, value_type::int64_array, at);
+        case 'f':
+            return array<float>(in, out, value_type::float32_array, at);
+        case 'd':
+            return array<double>(in, out, value_type::float64_array, at);
         default:
             return fail("unknown value type " + std::to_string(static_cast<unsigned char>(code)), at);
         }
@@ -176,8 +237,8 @@ private:
         if (size > limits_.max_array_bytes)
             return fail("array of " + std::to_string(count) + " elements exceeds the reader's limit", at);
         if (encoding == 0 && stored != size)
-            return fail("array of " + std::to_string(count) + " elements stored in " + std::to_string(stored) +
-                            " bytes",
+            return fail("array of " + std::to_string(count) + " elements stored in " +
+                            std::to_string(stored) + " bytes",
                         at);
         if (encoding == 1 && size > std::uint64_t{stored} * max_deflate_ratio)
             return fail("compressed array claims " + std::to_string(count) + " elements from " +
@@ -192,12 +253,14 @@ private:
         if (encoding == 0) {
             if (size != 0) std::memcpy(elements.data(), bytes, static_cast<std::size_t>(size));
         } else {
-            uLongf produced = static_cast<uLongf>(size);
-            int status = ::uncompress(reinterpret_cast<Bytef*>(elements.data()), &produced, bytes, stored);
-            if (status != Z_OK || produced != size)
+            std::uint64_t produced = 0;
+            int status = inflater_.inflate(bytes, stored, reinterpret_cast<unsigned char*>(elements.data()),
+                                           size, produced);
+            if (status != Z_STREAM_END || produced != size)
                 return fail("compressed array of " + std::to_string(count) + " elements does not inflate (" +
-                                (status == Z_OK ? "short by " + std::to_string(size - produced) + " bytes"
-                                                : std::string("zlib error ") + std::to_string(status)) +
+                                (status == Z_STREAM_END || status == Z_BUF_ERROR
+                                     ? "short by " + std::to_string(size - produced) + " bytes"
+                                     : std::string("zlib error ") + std::to_string(status)) +
                                 ")",
                             at);
         }
@@ -214,6 +277,7 @@ private:
     std::size_t header_size_ = 13;
     std::uint64_t total_array_bytes_ = 0;
     std::vector<std::string_view> path_;
+    inflater inflater_;
 };
 
 } // namespace

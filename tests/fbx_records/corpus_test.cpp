@@ -7,7 +7,10 @@
 #include <assimp/scene.h>
 #include <gtest/gtest.h>
 
-#include <regex>
+// The importer leaks a few of its own objects on some files; only leaks inside it are forgiven.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libassimp.so\n";
+}
 
 namespace {
 
@@ -23,17 +26,30 @@ std::vector<fbx_test::corpus_file> good_files() {
 }
 
 #define SKIP_WITHOUT_CORPUS(files)                                                                           \
-    if ((files).empty()) GTEST_SKIP() << "no FBX models under " TRIMVIEW_ASSIMP_MODELS "/FBX or " TRIMVIEW_SHARED_MODELS "/fbx"
+    if ((files).empty())                                                                                     \
+    GTEST_SKIP() << "no FBX models under " TRIMVIEW_ASSIMP_MODELS "/FBX or " TRIMVIEW_SHARED_MODELS "/fbx"
 
 bool read_file(const std::string& path, document& doc, std::string& error) {
     return fbx_io::read_document_file(path, doc, error);
 }
 
+// Shared models name their version and encoding: blender_279_sausage_7400_binary.fbx.
+bool named_version(const std::string& name, uint32_t& version, bool& binary) {
+    for (const char* tail : {"_binary.fbx", "_ascii.fbx"}) {
+        const std::string t = tail;
+        if (name.size() < t.size() + 5 || name.compare(name.size() - t.size(), t.size(), t) != 0) continue;
+        const std::string digits = name.substr(name.size() - t.size() - 4, 4);
+        if (digits.find_first_not_of("0123456789") != std::string::npos) return false;
+        version = static_cast<uint32_t>(std::stoul(digits));
+        binary = t == "_binary.fbx";
+        return true;
+    }
+    return false;
+}
+
 TEST(FbxCorpusTest, EveryFileReadsAndBrokenOnesFailCleanly) {
     auto files = corpus_files();
     SKIP_WITHOUT_CORPUS(files);
-    // Shared models name their version and encoding: blender_279_sausage_7400_binary.fbx.
-    const std::regex named(".*_([67][0-9]00)_(binary|ascii)\\.fbx");
     for (const auto& f : files) {
         SCOPED_TRACE(f.path);
         document doc;
@@ -46,10 +62,11 @@ TEST(FbxCorpusTest, EveryFileReadsAndBrokenOnesFailCleanly) {
         }
         ASSERT_TRUE(ok) << error;
         EXPECT_GE(doc.records.size(), 5u);
-        std::smatch m;
-        if (std::regex_match(f.name, m, named)) {
-            EXPECT_EQ(doc.version, std::stoul(m[1]));
-            EXPECT_EQ(doc.binary, m[2] == "binary");
+        uint32_t version = 0;
+        bool binary = false;
+        if (named_version(f.name, version, binary)) {
+            EXPECT_EQ(doc.version, version);
+            EXPECT_EQ(doc.binary, binary);
         }
     }
 }
@@ -70,10 +87,15 @@ TEST(FbxCorpusTest, OwnEncodingRoundTripKeepsTheTree) {
         EXPECT_EQ(again.version, doc.version);
         EXPECT_EQ(again.binary, doc.binary);
         if (doc.binary)
-            EXPECT_TRUE(fbx_test::same_tree(fbx_test::without_header(doc), fbx_test::without_header(again), diff))
+            EXPECT_TRUE(
+                fbx_test::same_tree(fbx_test::without_header(doc), fbx_test::without_header(again), diff))
                 << diff;
         else
             EXPECT_TRUE(fbx_test::same_tree(doc, again, diff)) << diff;
+        // Written again, the bytes are the same: for ASCII, text -> tree -> text is a fixed point.
+        std::string twice;
+        ASSERT_TRUE(fbx_io::write_document(again, enc, again.version, twice, error)) << error;
+        EXPECT_TRUE(twice == bytes);
     }
 }
 
@@ -111,7 +133,8 @@ struct scene_counts {
 
 void count_nodes(const aiNode* node, unsigned& n) {
     ++n;
-    for (unsigned i = 0; i < node->mNumChildren; ++i) count_nodes(node->mChildren[i], n);
+    for (unsigned i = 0; i < node->mNumChildren; ++i)
+        count_nodes(node->mChildren[i], n);
 }
 
 bool import_counts(const void* data, std::size_t size, scene_counts& out, std::string& error) {
