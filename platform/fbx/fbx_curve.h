@@ -46,13 +46,30 @@ double unpack_key_weight(uint32_t packed16);
 // attributes KeyAttrFlags, KeyAttrDataFloat (four floats each: right slope, next-left
 // slope, the packed weights (right in the low 16 bits, next-left in the high 16 bits of
 // the float's bit pattern), the packed velocities) and KeyAttrRefCount (how many
-// consecutive keys share each attribute). An ASCII file may write the data floats as the
-// integers of their bit patterns: pass std::bit_cast<float> of those.
+// consecutive keys share each attribute). For an ASCII file, see ascii_key_attr_data.
 // False, with `out` empty, when the counts disagree, a reference count is negative or the
 // key times decrease.
 bool build_curve_keys(const int64_t* times, const float* values, size_t key_count, const int32_t* flags,
                       const float* attr_data, const int32_t* ref_counts, size_t attr_count,
                       std::vector<curve_key>& out);
+
+// Builds the keys of a 6.1 file's channel from its "Key" list, every value as a double
+// (letters as their character codes): per key the time, the value and the interpolation,
+// 'C' (constant; then 's' standard or 'n' next), 'L' (linear) or 'U' (cubic; then the
+// tangent: 's' or 'b' with the right and next-left slopes, 'a' auto with none, 't' with
+// tension, continuity and bias; then the weights: 'n' none, 'a' right and next-left, 'r'
+// right, 'l' next-left). Auto and TCB slopes are made from the neighbouring keys: the
+// slope between them, 0 at the ends and where the key is a peak or a dip; an auto key
+// before a key with stored slopes ends its segment on that key's right slope.
+// False, with `out` empty, for a list that does not parse, a time that does not fit the
+// ticks or times that decrease.
+bool build_curve_keys_v6(const double* list, size_t count, std::vector<curve_key>& out);
+
+// KeyAttrDataFloat of an ASCII file as floats. Some writers store the floats themselves,
+// others the integers of their bit patterns (the packed weights make that visible: as a
+// float they are never a whole number unless 0). All whole numbers within 32 bits: bit
+// patterns; otherwise the values.
+std::vector<float> ascii_key_attr_data(const double* values, size_t count);
 
 // The curve's value at `time`: the first key's value before it, the last key's after it,
 // `default_value` for a curve without keys. Weighted cubic segments are Bezier curves in

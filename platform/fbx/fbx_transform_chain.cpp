@@ -1,6 +1,8 @@
 // The FBX transform chain: pivots, offsets, pre/post rotation, rotation order, inheritance.
 #include "fbx_transform_chain.h"
 
+#include <algorithm>
+
 namespace fbx_eval {
 
 namespace {
@@ -94,6 +96,23 @@ FbxAMatrix geometric_transform(const FbxVector4& translation, const FbxVector4& 
 
 FbxAMatrix attribute_transform(const FbxAMatrix& node_global, const FbxAMatrix& geometric) {
     return node_global * geometric;
+}
+
+bool world_bounding_box(const FbxVector4* points, size_t count, const FbxAMatrix& world, FbxVector4& min,
+                        FbxVector4& max, FbxVector4& center) {
+    min = max = center = FbxVector4(0, 0, 0);
+    if (count == 0) return false;
+    min = max = world.MultT(points[0]);
+    for (size_t i = 1; i < count; ++i) {
+        const FbxVector4 p = world.MultT(points[i]);
+        for (int a = 0; a < 3; ++a) {
+            min[a] = std::min(min[a], p[a]);
+            max[a] = std::max(max[a], p[a]);
+        }
+    }
+    for (int a = 0; a < 3; ++a)
+        center[a] = 0.5 * (min[a] + max[a]);
+    return true;
 }
 
 } // namespace fbx_eval

@@ -1,6 +1,8 @@
 // A node's local and global transforms from its FBX transform components, and the
-// geometric transform of its attribute. Pure functions on plain values.
+// geometric transform of its attribute, and world-space boxes. Pure functions on plain values.
 #pragma once
+
+#include <cstddef>
 
 #include "fbx_matrix.h"
 #include "fbx_rotation.h"
@@ -52,5 +54,10 @@ FbxAMatrix geometric_transform(const FbxVector4& translation, const FbxVector4& 
 
 // Where the attribute's geometry lands in the world: node global * geometric.
 FbxAMatrix attribute_transform(const FbxAMatrix& node_global, const FbxAMatrix& geometric);
+
+// The box around `points` (x, y, z) placed by `world`: minimum, maximum and their middle.
+// False, with all three at the origin, when there are no points.
+bool world_bounding_box(const FbxVector4* points, size_t count, const FbxAMatrix& world, FbxVector4& min,
+                        FbxVector4& max, FbxVector4& center);
 
 } // namespace fbx_eval

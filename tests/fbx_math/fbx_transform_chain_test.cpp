@@ -52,76 +52,48 @@ TEST(TransformChainTest, PivotsOffsetsAndPrePostRotation) {
         const char* what;
         transform_components t;
         FbxVector4 p, expected;
+    } cases[] = {
+        {"rotation pivot stays put",
+         {.rotation_pivot = {1, 0, 0}, .rotation = {0, 0, 90}},
+         {1, 0, 0},
+         {1, 0, 0}},
+        {"rotation about the pivot",
+         {.rotation_pivot = {1, 0, 0}, .rotation = {0, 0, 90}},
+         {2, 0, 0},
+         {1, 1, 0}},
+        {"scaling pivot stays put", {.scaling_pivot = {1, 0, 0}, .scaling = {2, 2, 2}}, {1, 0, 0}, {1, 0, 0}},
+        {"scaling about the pivot", {.scaling_pivot = {1, 0, 0}, .scaling = {2, 2, 2}}, {2, 0, 0}, {3, 0, 0}},
+        {"rotation offset is not rotated",
+         {.rotation_offset = {5, 0, 0}, .rotation = {0, 0, 90}},
+         {1, 0, 0},
+         {5, 1, 0}},
+        {"scaling offset turns with the rotation",
+         {.rotation = {0, 0, 90}, .scaling_offset = {0, 5, 0}},
+         {0, 0, 0},
+         {-5, 0, 0}},
+        {"pre-rotation applies after the rotation",
+         {.pre_rotation = {0, 0, 90}, .rotation = {90, 0, 0}},
+         {0, 0, 1},
+         {1, 0, 0}},
+        {"post-rotation is undone before the rotation",
+         {.rotation = {90, 0, 0}, .post_rotation = {0, 0, 90}},
+         {1, 0, 0},
+         {0, 0, -1}},
+        {"pre-rotation is always xyz",
+         {.pre_rotation = {90, 90, 0}, .rotation_order = euler_order::zyx},
+         {0, 1, 0},
+         {1, 0, 0}},
+        // (1,1,0) -Sp^-1-> (1,0,0) -S-> (2,0,0) -Sp-> (2,1,0) -Rp^-1-> (1,1,0) -R-> (-1,1,0) -Rp-> (0,1,0)
+        // -T->
+        {"whole chain",
+         {.translation = {10, 0, 0},
+          .rotation_pivot = {1, 0, 0},
+          .rotation = {0, 0, 90},
+          .scaling_pivot = {0, 1, 0},
+          .scaling = {2, 2, 2}},
+         {1, 1, 0},
+         {10, 1, 0}},
     };
-    std::vector<Case> cases;
-    auto add = [&](const char* what, auto set, FbxVector4 p, FbxVector4 expected) {
-        transform_components t;
-        set(t);
-        cases.push_back({what, t, p, expected});
-    };
-    add("rotation pivot stays put",
-        [](transform_components& t) {
-            t.rotation_pivot = {1, 0, 0};
-            t.rotation = {0, 0, 90};
-        },
-        {1, 0, 0}, {1, 0, 0});
-    add("rotation about the pivot",
-        [](transform_components& t) {
-            t.rotation_pivot = {1, 0, 0};
-            t.rotation = {0, 0, 90};
-        },
-        {2, 0, 0}, {1, 1, 0});
-    add("scaling pivot stays put",
-        [](transform_components& t) {
-            t.scaling_pivot = {1, 0, 0};
-            t.scaling = {2, 2, 2};
-        },
-        {1, 0, 0}, {1, 0, 0});
-    add("scaling about the pivot",
-        [](transform_components& t) {
-            t.scaling_pivot = {1, 0, 0};
-            t.scaling = {2, 2, 2};
-        },
-        {2, 0, 0}, {3, 0, 0});
-    add("rotation offset moves",
-        [](transform_components& t) {
-            t.rotation_offset = {5, 0, 0};
-            t.rotation = {0, 0, 90};
-        },
-        {1, 0, 0}, {5, 1, 0});
-    add("scaling offset is not rotated",
-        [](transform_components& t) {
-            t.scaling_offset = {0, 5, 0};
-            t.rotation = {0, 0, 90};
-        },
-        {0, 0, 0}, {-5, 0, 0});
-    add("pre-rotation applies after the rotation",
-        [](transform_components& t) {
-            t.pre_rotation = {0, 0, 90};
-            t.rotation = {90, 0, 0};
-        },
-        {0, 0, 1}, {1, 0, 0});
-    add("post-rotation is undone before the rotation",
-        [](transform_components& t) {
-            t.post_rotation = {0, 0, 90};
-            t.rotation = {90, 0, 0};
-        },
-        {1, 0, 0}, {0, 0, -1});
-    add("pre-rotation is always xyz",
-        [](transform_components& t) {
-            t.pre_rotation = {90, 90, 0};
-            t.rotation_order = euler_order::zyx;
-        },
-        {0, 1, 0}, {1, 0, 0});
-    add("whole chain",
-        [](transform_components& t) {
-            t.translation = {10, 0, 0};
-            t.rotation_pivot = {1, 0, 0};
-            t.rotation = {0, 0, 90};
-            t.scaling_pivot = {0, 1, 0};
-            t.scaling = {2, 2, 2};
-        },
-        {1, 1, 0}, {10, 1, 0});
     for (const Case& c : cases)
         expect_near(fbx_eval::local_transform(c.t).MultT(c.p), c.expected, c.what);
 }
@@ -205,6 +177,20 @@ TEST(TransformChainTest, GeometricTransformAppliesBeforeTheNode) {
     expect_near(fbx_eval::attribute_transform(node, geometric).MultT({0, 0, 0}), {-10, 0, 0}, "geometric");
     const FbxAMatrix scaled = fbx_eval::geometric_transform({1, 0, 0}, {0, 0, 90}, {2, 2, 2});
     expect_near(scaled.MultT({1, 0, 0}), {1, 2, 0}, "geometric trs");
+}
+
+TEST(TransformChainTest, WorldBoundingBoxOfTransformedPoints) {
+    const FbxVector4 points[] = {{0, 0, 0}, {1, 2, 3}, {-1, 0, 1}};
+    const FbxAMatrix world(FbxVector4(10, 0, 0), FbxVector4(0, 0, 90), FbxVector4(2, 2, 2));
+    FbxVector4 min, max, center;
+    ASSERT_TRUE(fbx_eval::world_bounding_box(points, 3, world, min, max, center));
+    // Scaled by 2, turned 90 about Z ((x, y) -> (-y, x)), moved 10 along X.
+    expect_near(min, {6, -2, 0}, "min");
+    expect_near(max, {10, 2, 6}, "max");
+    expect_near(center, {8, 0, 3}, "center");
+    EXPECT_FALSE(fbx_eval::world_bounding_box(points, 0, world, min, max, center));
+    EXPECT_EQ(min, FbxVector4(0, 0, 0));
+    EXPECT_EQ(max, FbxVector4(0, 0, 0));
 }
 
 } // namespace
