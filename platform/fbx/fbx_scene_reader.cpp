@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "fbx_anim.h"
+#include "fbx_curve.h"
 #include "fbx_material.h"
 #include "fbx_mesh.h"
 #include "fbx_node.h"
@@ -446,8 +447,13 @@ void read_anim_curve(reader& r, FbxAnimCurve& curve, const record& rec) {
         curve.key_values.assign(reals.begin(), reals.end());
     if (const record* c = find_child(rec, "KeyAttrFlags"); c && read_integers(*c, ints))
         curve.key_attr_flags.assign(ints.begin(), ints.end());
-    if (const record* c = find_child(rec, "KeyAttrDataFloat"); c && read_numbers(*c, reals))
-        curve.key_attr_data.assign(reals.begin(), reals.end());
+    if (const record* c = find_child(rec, "KeyAttrDataFloat")) {
+        // Binary files hold the floats; text may hold them or the integers of their bits.
+        const std::vector<float>* floats =
+            c->values.size() == 1 ? std::get_if<std::vector<float>>(&c->values[0].payload) : nullptr;
+        if (floats) curve.key_attr_data = *floats;
+        else if (read_numbers(*c, reals)) curve.key_attr_data = fbx_eval::ascii_key_attr_data(reals.data(), reals.size());
+    }
     if (const record* c = find_child(rec, "KeyAttrRefCount"); c && read_integers(*c, ints))
         curve.key_attr_ref_count.assign(ints.begin(), ints.end());
     if (curve.key_times.size() != curve.key_values.size()) {

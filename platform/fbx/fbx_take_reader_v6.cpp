@@ -2,9 +2,10 @@
 // the node's Lcl translation, rotation and scaling (and on blend-shape channel weights),
 // with curves keyed the way FBX 7 files store them.
 #include <bit>
-#include <cstring>
+#include <cmath>
 
 #include "fbx_anim.h"
+#include "fbx_curve.h"
 #include "fbx_mesh.h"
 #include "fbx_node.h"
 #include "fbx_scene.h"
@@ -16,65 +17,49 @@ using fbx_io::record;
 
 namespace {
 
-// Key attribute flags and the default packed tangent weights (1/3, 1/3) of FBX 7 curves.
-constexpr int32_t interpolation_constant = 0x00000002;
-constexpr int32_t interpolation_linear = 0x00000004;
-constexpr int32_t interpolation_cubic = 0x00000008;
-constexpr int32_t tangent_user = 0x00000400;
-constexpr int32_t tangent_auto = 0x00000100;
-constexpr uint32_t default_weights = 0x0D050D05u;
-
-bool is_letter(const fbx_io::value& v) { return v.type == fbx_io::value_type::boolean; }
-char letter(const fbx_io::value& v) { return static_cast<char>(fbx_values::to_int(v)); }
-bool is_number(const fbx_io::value& v) {
-    return !is_letter(v) && (std::holds_alternative<int64_t>(v.payload) || std::holds_alternative<double>(v.payload));
+// The tangent weight as a 16-bit packed value (ten-thousandths, 9999 meaning 1).
+uint32_t pack_weight(double w) {
+    double scaled = std::round(w * 9999.0);
+    return static_cast<uint32_t>(scaled < 0 ? 0 : scaled > 9999 ? 9999 : scaled);
 }
 
-// Reads "Key:" values: time, value, interpolation letter and what that letter brings.
-// False when the list does not parse as `count` keys.
-bool read_keys(const record& keys, size_t count, FbxAnimCurve& curve) {
-    const auto& v = keys.values;
-    size_t i = 0;
-    while (i < v.size()) {
-        if (!is_number(v[i]) || i + 1 >= v.size() || !is_number(v[i + 1])) return false;
-        int64_t time = fbx_values::to_int(v[i]);
-        float value = static_cast<float>(fbx_values::to_double(v[i + 1]));
-        i += 2;
-        int32_t flags = interpolation_linear;
-        float data[4] = {0, 0, std::bit_cast<float>(default_weights), 0};
-        if (i < v.size() && is_letter(v[i])) {
-            char kind = letter(v[i++]);
-            if (kind == 'C') {
-                flags = interpolation_constant;
-                if (i < v.size() && is_letter(v[i])) ++i;  // constant mode
-            } else if (kind == 'L') {
-                flags = interpolation_linear;
-            } else {
-                // Cubic: a tangent-mode letter, two slopes for user and broken tangents,
-                // then a weight-mode letter (with two weights when weighted).
-                flags = interpolation_cubic | tangent_auto;
-                if (i < v.size() && is_letter(v[i])) {
-                    char tangent = letter(v[i++]);
-                    if ((tangent == 's' || tangent == 'b') && i + 1 < v.size() && is_number(v[i]) && is_number(v[i + 1])) {
-                        flags = interpolation_cubic | tangent_user;
-                        data[0] = static_cast<float>(fbx_values::to_double(v[i]));
-                        data[1] = static_cast<float>(fbx_values::to_double(v[i + 1]));
-                        i += 2;
-                    }
-                }
-                if (i < v.size() && is_letter(v[i])) {
-                    char weight = letter(v[i++]);
-                    if (weight != 'n' && i + 1 < v.size() && is_number(v[i]) && is_number(v[i + 1])) i += 2;
-                }
-            }
+// Stores keys as an FBX 7 AnimationCurve does: one attribute per key.
+void store_keys(const std::vector<fbx_eval::curve_key>& keys, FbxAnimCurve& curve) {
+    namespace flag = fbx_eval::key_flags;
+    for (const fbx_eval::curve_key& k : keys) {
+        int32_t flags = 0;
+        switch (k.interpolation) {
+        case fbx_eval::curve_interpolation::constant: flags = flag::interpolation_constant; break;
+        case fbx_eval::curve_interpolation::constant_next: flags = flag::interpolation_constant | flag::constant_next; break;
+        case fbx_eval::curve_interpolation::linear: flags = flag::interpolation_linear; break;
+        case fbx_eval::curve_interpolation::cubic: flags = flag::interpolation_cubic | flag::tangent_user; break;
         }
-        curve.key_times.push_back(time);
-        curve.key_values.push_back(value);
+        uint32_t right = pack_weight(k.right_weight), next_left = pack_weight(k.next_left_weight);
+        if (k.interpolation == fbx_eval::curve_interpolation::cubic && (right != 3333 || next_left != 3333))
+            flags |= flag::weighted_right | flag::weighted_next_left;
+        curve.key_times.push_back(k.time);
+        curve.key_values.push_back(static_cast<float>(k.value));
         curve.key_attr_flags.push_back(flags);
-        curve.key_attr_data.insert(curve.key_attr_data.end(), data, data + 4);
+        curve.key_attr_data.insert(curve.key_attr_data.end(),
+                                   {static_cast<float>(k.right_slope), static_cast<float>(k.next_left_slope),
+                                    std::bit_cast<float>(right | next_left << 16), 0.0f});
         curve.key_attr_ref_count.push_back(1);
     }
-    return curve.key_times.size() == count;
+}
+
+// A 6.1 key list, letters as their character codes.
+bool read_keys(const record& keys, size_t count, FbxAnimCurve& curve) {
+    std::vector<double> list;
+    list.reserve(keys.values.size());
+    for (const fbx_io::value& v : keys.values) {
+        if (std::holds_alternative<int64_t>(v.payload)) list.push_back(static_cast<double>(std::get<int64_t>(v.payload)));
+        else if (std::holds_alternative<double>(v.payload)) list.push_back(std::get<double>(v.payload));
+        else return false;
+    }
+    std::vector<fbx_eval::curve_key> parsed;
+    if (!fbx_eval::build_curve_keys_v6(list.data(), list.size(), parsed) || parsed.size() != count) return false;
+    store_keys(parsed, curve);
+    return true;
 }
 
 struct take_context {

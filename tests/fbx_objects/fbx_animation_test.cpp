@@ -8,11 +8,17 @@
 #include <string>
 
 #include "corpus.h"
+#include "fbx_curve.h"
 
 namespace {
 
-// "stack/target/property/channel" -> keys (times, values).
-using curve_map = std::map<std::string, std::pair<std::vector<int64_t>, std::vector<float>>>;
+struct curve_data {
+    std::vector<int64_t> times;
+    std::vector<float> values;
+    std::vector<fbx_eval::curve_key> keys;  // decoded from the stored attributes
+};
+// "stack/target/property/channel" -> keys.
+using curve_map = std::map<std::string, curve_data>;
 
 curve_map curves_of(FbxScene* scene) {
     curve_map out;
@@ -35,8 +41,12 @@ curve_map curves_of(FbxScene* scene) {
                     if (!curve || curve->KeyGetCount() < 2) continue;
                     auto& keys = out[stack_name + "/" + name + "/" + property + "/" +
                                      node->channel_name(c)];
-                    keys.first = curve->key_times;
-                    keys.second = curve->key_values;
+                    keys.times = curve->key_times;
+                    keys.values = curve->key_values;
+                    EXPECT_TRUE(fbx_eval::build_curve_keys(
+                        curve->key_times.data(), curve->key_values.data(), curve->key_times.size(),
+                        curve->key_attr_flags.data(), curve->key_attr_data.data(), curve->key_attr_ref_count.data(),
+                        curve->key_attr_flags.size(), keys.keys));
                 }
             }
         }
@@ -81,9 +91,15 @@ TEST_F(animation_test, SixOneTakesMatchSevenStacks) {
                 ADD_FAILURE() << "no such curve from the 6.1 file";
                 continue;
             }
-            EXPECT_EQ(it->second.first, keys.first);
-            ASSERT_EQ(it->second.second.size(), keys.second.size());
-            for (size_t k = 0; k < keys.second.size(); ++k) EXPECT_NEAR(it->second.second[k], keys.second[k], 1e-3);
+            EXPECT_EQ(it->second.times, keys.times);
+            ASSERT_EQ(it->second.values.size(), keys.values.size());
+            for (size_t k = 0; k < keys.values.size(); ++k) EXPECT_NEAR(it->second.values[k], keys.values[k], 1e-3);
+            // Between the keys too: the stored tangents shape the curve alike.
+            for (size_t k = 0; k + 1 < keys.times.size(); ++k) {
+                int64_t t = keys.times[k] + (keys.times[k + 1] - keys.times[k]) / 3;
+                EXPECT_NEAR(fbx_eval::evaluate_curve(it->second.keys.data(), it->second.keys.size(), t, 0),
+                            fbx_eval::evaluate_curve(keys.keys.data(), keys.keys.size(), t, 0), 1e-2);
+            }
         }
     }
 }
