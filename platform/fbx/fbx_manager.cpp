@@ -70,6 +70,7 @@ void FbxManager::destroy_objects(const std::vector<FbxObject*>& doomed) {
             if (!gone.count(l.other)) {
                 auto& back = l.other->src_links_;
                 std::erase_if(back, [&](const fbx_link& b) { return b.other == o; });
+                l.other->sources_changed();
                 l.other->forget(o);
             }
         if (io_settings_ == o) io_settings_ = nullptr;

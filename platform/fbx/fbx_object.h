@@ -33,6 +33,7 @@ class FbxCriteria {
   public:
     static FbxCriteria ObjectType(const FbxClassId& class_id) { return FbxCriteria(&class_id); }
     bool matches(const FbxObject* object) const;
+    const FbxClassId* class_id() const { return class_id_; }
 
   private:
     explicit FbxCriteria(const FbxClassId* class_id) : class_id_(class_id) {}
@@ -202,6 +203,21 @@ class FbxObject {
     std::vector<std::unique_ptr<fbx_property_data>> properties_;
     std::vector<fbx_link> src_links_;
     std::vector<fbx_link> dst_links_;
+
+    // Walks over the sources by index (GetChild(i) for i = 0, 1, ...) resume where the last
+    // query stopped, and the last count is remembered, until the sources change.
+    struct src_cursor {
+        uint64_t version = ~0ull;
+        const FbxClassId* class_id = nullptr;
+        int index = -1;
+        size_t position = 0;
+        uint64_t count_version = ~0ull;
+        const FbxClassId* count_class_id = nullptr;
+        int count = 0;
+    };
+    mutable src_cursor cursor_;
+    uint64_t src_version_ = 0;
+    void sources_changed() { ++src_version_; }
 };
 
 template <class T> T* FbxObject::create_in(FbxManager* manager, FbxObject* container, const char* name) {
