@@ -701,6 +701,9 @@ bool read_scene(const fbx_io::document& doc, FbxScene& scene, FbxStatus& status,
     bool ok = doc.version >= 7000 ? read_scene_v7(r, doc, report) : read_scene_v6(r, doc, report);
     if (!ok) return false;
     resolve(r);
+    // Times in the custom mode count frames at the file's own rate.
+    FbxGlobalSettings& gs = scene.GetGlobalSettings();
+    if (gs.GetTimeMode() == FbxTime::eCustom) FbxTime::SetCustomFrameRate(gs.GetCustomFrameRate());
     return true;
 }
 
