@@ -13,6 +13,8 @@ add_library(fbx_sdk STATIC
   ${CMAKE_CURRENT_LIST_DIR}/fbx_importer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fbx_exporter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fbx_scene_reader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fbx_mesh_reader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fbx_scene_repair.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fbx_scene_reader_v7.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fbx_scene_reader_v6.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fbx_take_reader_v6.cpp
