@@ -151,8 +151,9 @@ class binary_reader {
         if (h.values_bytes > end - values_at)
             return fail("values of " + std::to_string(h.values_bytes) + " bytes overrun the record",
                         values_at);
-        // Every value takes at least its type byte, which bounds the count before reserving.
-        if (h.value_count > h.values_bytes)
+        // Every value takes at least two bytes (type and payload), which bounds the count
+        // before reserving.
+        if (h.value_count > h.values_bytes / 2)
             return fail(std::to_string(h.value_count) + " values cannot fit in " +
                             std::to_string(h.values_bytes) + " bytes",
                         values_at);
