@@ -57,7 +57,8 @@ class FbxImporter : public FbxObject {
     // Opens and parses the file with the given reader (-1: judged by content). False,
     // with the reason in the status, when the file cannot be read.
     bool Initialize(const char* file_name, int reader_id = -1, FbxIOSettings* settings = nullptr);
-    // Fills the scene (a document) from the file Initialize read; blocking.
+    // Fills the scene (a document) from the file Initialize read; blocking. A file is
+    // imported once: a second Import needs a new Initialize.
     bool Import(FbxDocument* document, bool non_blocking = false);
     FbxStatus& GetStatus() { return status_; }
     const char* GetFileName() const { return file_name_.c_str(); }
@@ -66,7 +67,7 @@ class FbxImporter : public FbxObject {
         callback_args_ = args;
     }
     void GetFileVersion(int& major, int& minor, int& revision) const;
-    bool IsFBX() const { return initialized_; }
+    bool IsFBX() const { return document_.version >= 6000; }
 
   protected:
     FbxImporter(FbxManager* manager, const char* name) : FbxObject(manager, name) {}
