@@ -27,8 +27,8 @@ bool FbxImporter::Initialize(const char* file_name, int reader_id, FbxIOSettings
         return false;
     }
     if (!registry->ReaderIsFBX(reader_id)) {
-        std::string reason = std::string("The reader for ") + registry->GetReaderFormatDescription(reader_id) +
-                             " is not available";
+        std::string reason = std::string("The reader for ") +
+                             registry->GetReaderFormatDescription(reader_id) + " is not available";
         status_.SetCode(FbxStatus::eInvalidFileVersion, reason.c_str());
         return false;
     }

@@ -33,12 +33,18 @@ struct mesh_counts {
     size_t control_points, corners, polygons, edges;
     size_t needed(FbxLayerElement::EMappingMode mode) const {
         switch (mode) {
-        case FbxLayerElement::eByControlPoint: return control_points;
-        case FbxLayerElement::eByPolygonVertex: return corners;
-        case FbxLayerElement::eByPolygon: return polygons;
-        case FbxLayerElement::eByEdge: return edges;
-        case FbxLayerElement::eAllSame: return 1;
-        default: return 0;
+        case FbxLayerElement::eByControlPoint:
+            return control_points;
+        case FbxLayerElement::eByPolygonVertex:
+            return corners;
+        case FbxLayerElement::eByPolygon:
+            return polygons;
+        case FbxLayerElement::eByEdge:
+            return edges;
+        case FbxLayerElement::eAllSame:
+            return 1;
+        default:
+            return 0;
         }
     }
 };
@@ -58,15 +64,21 @@ template <class T> void filter(std::vector<T>& items, const std::vector<bool>& k
 
 // Reads the common part of a layer element: name, modes, version; keeps the rest but the
 // arrays named in `arrays`.
-void read_element_header(FbxLayerElement& e, const record& rec, std::initializer_list<std::string_view> arrays) {
+void read_element_header(FbxLayerElement& e, const record& rec,
+                         std::initializer_list<std::string_view> arrays) {
     for (const record& c : rec.children) {
-        if (c.name == "Name") e.SetName(string_value(c).c_str());
-        else if (c.name == "MappingInformationType") e.SetMappingMode(mapping_of(string_value(c)));
-        else if (c.name == "ReferenceInformationType") e.SetReferenceMode(reference_of(string_value(c)));
-        else if (c.name == "Version") e.version = static_cast<int>(int_value(c, 0, 101));
+        if (c.name == "Name")
+            e.SetName(string_value(c).c_str());
+        else if (c.name == "MappingInformationType")
+            e.SetMappingMode(mapping_of(string_value(c)));
+        else if (c.name == "ReferenceInformationType")
+            e.SetReferenceMode(reference_of(string_value(c)));
+        else if (c.name == "Version")
+            e.version = static_cast<int>(int_value(c, 0, 101));
         else {
             bool known = false;
-            for (std::string_view a : arrays) known = known || c.name == a;
+            for (std::string_view a : arrays)
+                known = known || c.name == a;
             if (!known) e.kept_records.push_back(c);
         }
     }
@@ -74,7 +86,8 @@ void read_element_header(FbxLayerElement& e, const record& rec, std::initializer
 
 // Checks an element against the mesh; false (with the reason) when it must be left out.
 template <class T>
-bool element_fits(FbxLayerElementTemplate<T>& e, const mesh_counts& counts, bool has_direct, std::string& why) {
+bool element_fits(FbxLayerElementTemplate<T>& e, const mesh_counts& counts, bool has_direct,
+                  std::string& why) {
     FbxLayerElement::EMappingMode mode = e.GetMappingMode();
     if (mode == FbxLayerElement::eNone) {
         why = "has no mapping";
@@ -109,11 +122,15 @@ bool element_fits(FbxLayerElementTemplate<T>& e, const mesh_counts& counts, bool
 
 template <class T> void apply_drops(FbxLayerElementTemplate<T>& e, const drops& d, bool has_direct) {
     const std::vector<bool>* keep = nullptr;
-    if (e.GetMappingMode() == FbxLayerElement::eByPolygonVertex) keep = &d.keep_corner;
-    else if (e.GetMappingMode() == FbxLayerElement::eByPolygon) keep = &d.keep_polygon;
+    if (e.GetMappingMode() == FbxLayerElement::eByPolygonVertex)
+        keep = &d.keep_corner;
+    else if (e.GetMappingMode() == FbxLayerElement::eByPolygon)
+        keep = &d.keep_polygon;
     if (!keep) return;
-    if (e.GetReferenceMode() == FbxLayerElement::eDirect && has_direct) filter(e.GetDirectArray().items(), *keep);
-    else filter(e.GetIndexArray().items(), *keep);
+    if (e.GetReferenceMode() == FbxLayerElement::eDirect && has_direct)
+        filter(e.GetDirectArray().items(), *keep);
+    else
+        filter(e.GetIndexArray().items(), *keep);
 }
 
 // Validates every element of one kind, leaving out those that do not fit.
@@ -128,8 +145,8 @@ void check_elements(reader& r, FbxMesh& mesh, std::vector<std::unique_ptr<E>>& l
             why = "maps by edge, and the edges went with dropped polygons";
         }
         if (!fits) {
-            r.warn(std::string("Mesh \"") + mesh.GetName() + "\": " + kind + " element " + std::to_string(i) + " " +
-                   why + "; left out");
+            r.warn(std::string("Mesh \"") + mesh.GetName() + "\": " + kind + " element " + std::to_string(i) +
+                   " " + why + "; left out");
             list.erase(list.begin() + i);
             continue;
         }
@@ -141,19 +158,22 @@ void check_elements(reader& r, FbxMesh& mesh, std::vector<std::unique_ptr<E>>& l
 void read_vectors2(const record& c, std::vector<FbxVector2>& out) {
     std::vector<double> v;
     if (!read_numbers(c, v)) return;
-    for (size_t i = 0; i + 1 < v.size(); i += 2) out.emplace_back(v[i], v[i + 1]);
+    for (size_t i = 0; i + 1 < v.size(); i += 2)
+        out.emplace_back(v[i], v[i + 1]);
 }
 
 void read_vectors4(const record& c, std::vector<FbxVector4>& out, double w) {
     std::vector<double> v;
     if (!read_numbers(c, v)) return;
-    for (size_t i = 0; i + 2 < v.size(); i += 3) out.emplace_back(v[i], v[i + 1], v[i + 2], w);
+    for (size_t i = 0; i + 2 < v.size(); i += 3)
+        out.emplace_back(v[i], v[i + 1], v[i + 2], w);
 }
 
 void read_colors(const record& c, std::vector<FbxColor>& out) {
     std::vector<double> v;
     if (!read_numbers(c, v)) return;
-    for (size_t i = 0; i + 3 < v.size(); i += 4) out.emplace_back(v[i], v[i + 1], v[i + 2], v[i + 3]);
+    for (size_t i = 0; i + 3 < v.size(); i += 4)
+        out.emplace_back(v[i], v[i + 1], v[i + 2], v[i + 3]);
 }
 
 // Index arrays hold 32-bit ints; anything outside reads as -1 (and fails the checks).
@@ -161,7 +181,8 @@ void read_index(const record& c, std::vector<int>& out) {
     std::vector<int64_t> v;
     if (!read_integers(c, v)) return;
     out.reserve(v.size());
-    for (int64_t x : v) out.push_back(x < INT32_MIN || x > INT32_MAX ? -1 : static_cast<int>(x));
+    for (int64_t x : v)
+        out.push_back(x < INT32_MIN || x > INT32_MAX ? -1 : static_cast<int>(x));
 }
 
 // One blend shape for the mesh, one channel with one target per shape record.
@@ -188,18 +209,21 @@ void read_inline_shapes(reader& r, FbxMesh& mesh, const std::vector<const record
 void read_mesh(reader& r, FbxMesh& mesh, const std::vector<const record*>& children) {
     std::vector<int64_t> pvi;
     std::vector<const record*> layers;
-    std::vector<std::pair<const record*, int>> other_elements;  // record, typed index
-    std::vector<const record*> inline_shapes;                    // 6.1 and 7.1 keep targets in the mesh
+    std::vector<std::pair<const record*, int>> other_elements; // record, typed index
+    std::vector<const record*> inline_shapes;                  // 6.1 and 7.1 keep targets in the mesh
     for (const record* c : children) {
         const std::string& n = c->name;
         if (n == "Vertices") {
             std::vector<double> v;
-            if (!read_numbers(*c, v)) r.warn(std::string("Mesh \"") + mesh.GetName() + "\": unreadable vertices");
+            if (!read_numbers(*c, v))
+                r.warn(std::string("Mesh \"") + mesh.GetName() + "\": unreadable vertices");
             if (v.size() % 3 != 0)
-                r.warn(std::string("Mesh \"") + mesh.GetName() + "\": vertex array length is not a multiple of 3");
+                r.warn(std::string("Mesh \"") + mesh.GetName() +
+                       "\": vertex array length is not a multiple of 3");
             auto& cps = mesh.control_points();
             cps.reserve(v.size() / 3);
-            for (size_t i = 0; i + 2 < v.size(); i += 3) cps.emplace_back(v[i], v[i + 1], v[i + 2], 1.0);
+            for (size_t i = 0; i + 2 < v.size(); i += 3)
+                cps.emplace_back(v[i], v[i + 1], v[i + 2], 1.0);
         } else if (n == "PolygonVertexIndex") {
             read_integers(*c, pvi);
         } else if (n == "Edges") {
@@ -207,7 +231,8 @@ void read_mesh(reader& r, FbxMesh& mesh, const std::vector<const record*>& child
         } else if (n == "LayerElementNormal") {
             auto* e = mesh.CreateElementNormal();
             read_element_header(*e, *c, {"Normals", "NormalsIndex", "NormalsW"});
-            if (const record* a = find_child(*c, "Normals")) read_vectors4(*a, e->GetDirectArray().items(), 0.0);
+            if (const record* a = find_child(*c, "Normals"))
+                read_vectors4(*a, e->GetDirectArray().items(), 0.0);
             if (const record* a = find_child(*c, "NormalsIndex")) read_index(*a, e->GetIndexArray().items());
         } else if (n == "LayerElementUV") {
             auto* e = mesh.CreateElementUV("");
@@ -242,7 +267,8 @@ void read_mesh(reader& r, FbxMesh& mesh, const std::vector<const record*>& child
                 if (le.name == "LayerElement") {
                     const record* type = find_child(le, "Type");
                     const record* ti = find_child(le, "TypedIndex");
-                    if (type && ti && string_value(*type) == rec->name && int_value(*ti, 0, -1) == typed_index)
+                    if (type && ti && string_value(*type) == rec->name &&
+                        int_value(*ti, 0, -1) == typed_index)
                         layer = static_cast<int>(int_value(*l, 0, layer));
                 }
         mesh.kept_elements.push_back({*rec, layer});
@@ -258,7 +284,8 @@ void read_mesh(reader& r, FbxMesh& mesh, const std::vector<const record*>& child
     bool open_end = false;
     for (size_t start = 0; start < pvi.size();) {
         size_t end = start;
-        while (end < pvi.size() && pvi[end] >= 0) ++end;
+        while (end < pvi.size() && pvi[end] >= 0)
+            ++end;
         if (end == pvi.size()) open_end = true;
         size_t last = end < pvi.size() ? end : pvi.size() - 1;
         bool fits = true;
@@ -273,12 +300,14 @@ void read_mesh(reader& r, FbxMesh& mesh, const std::vector<const record*>& child
                 mesh.polygon_vertices().push_back(static_cast<int>(pvi[i] < 0 ? ~pvi[i] : pvi[i]));
         } else {
             ++dropped;
-            for (size_t i = start; i <= last; ++i) keep_corner[i] = false;
+            for (size_t i = start; i <= last; ++i)
+                keep_corner[i] = false;
         }
         start = last + 1;
     }
     counts.polygons = keep_polygon.size();
-    if (open_end) r.warn(std::string("Mesh \"") + mesh.GetName() + "\": the last polygon is not closed; closed it");
+    if (open_end)
+        r.warn(std::string("Mesh \"") + mesh.GetName() + "\": the last polygon is not closed; closed it");
     if (dropped > 0) {
         r.warn(std::string("Mesh \"") + mesh.GetName() + "\": dropped " + std::to_string(dropped) +
                " polygon(s) naming control points that do not exist");
@@ -288,7 +317,8 @@ void read_mesh(reader& r, FbxMesh& mesh, const std::vector<const record*>& child
     }
     for (int e : mesh.edges)
         if (e < 0 || static_cast<size_t>(e) >= pvi.size()) {
-            r.warn(std::string("Mesh \"") + mesh.GetName() + "\": edge list names missing corners; dropped it");
+            r.warn(std::string("Mesh \"") + mesh.GetName() +
+                   "\": edge list names missing corners; dropped it");
             mesh.edges.clear();
             break;
         }
@@ -298,7 +328,8 @@ void read_mesh(reader& r, FbxMesh& mesh, const std::vector<const record*>& child
     check_elements(r, mesh, mesh.color_elements(), "colour", counts, d, true);
     check_elements(r, mesh, mesh.material_elements(), "material", counts, d, false);
     if (d.any() && !mesh.kept_elements.empty()) {
-        r.warn(std::string("Mesh \"") + mesh.GetName() + "\": other layer elements went with dropped polygons");
+        r.warn(std::string("Mesh \"") + mesh.GetName() +
+               "\": other layer elements went with dropped polygons");
         mesh.kept_elements.clear();
     }
 }

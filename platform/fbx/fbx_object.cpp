@@ -27,7 +27,9 @@ void FbxObject::register_object(FbxObject* object, FbxManager* manager, FbxObjec
     if (scene) scene->add_object(object);
 }
 
-FbxDocument* FbxObject::GetDocument() const { return scene_; }
+FbxDocument* FbxObject::GetDocument() const {
+    return scene_;
+}
 
 void FbxObject::Destroy(bool recursive) {
     std::vector<FbxObject*> doomed{this};
@@ -68,7 +70,8 @@ void FbxObject::copy_to(FbxObject& target) const {
     target.kept_records = kept_records;
     target.property_template = property_template;
     target.properties_.clear();
-    for (const auto& p : properties_) target.properties_.push_back(std::make_unique<fbx_property_data>(*p));
+    for (const auto& p : properties_)
+        target.properties_.push_back(std::make_unique<fbx_property_data>(*p));
 }
 
 void FbxObject::remap(const fbx_clone_map&) {}
@@ -103,7 +106,8 @@ FbxProperty FbxObject::FindProperty(const char* name, bool case_sensitive) const
         return FbxProperty(FbxPropertyHandle(self, own, true));
     if (property_template)
         for (const fbx_property_data& p : *property_template)
-            if (same_name(p.name, name, case_sensitive)) return FbxProperty(FbxPropertyHandle(self, &p, false));
+            if (same_name(p.name, name, case_sensitive))
+                return FbxProperty(FbxPropertyHandle(self, &p, false));
     return FbxProperty();
 }
 
@@ -111,7 +115,6 @@ FbxProperty FbxObject::GetFirstProperty() const {
     if (properties_.empty()) return FbxProperty();
     return FbxProperty(FbxPropertyHandle(const_cast<FbxObject*>(this), properties_.front().get(), true));
 }
-
 
 // --- connections ---
 
@@ -149,7 +152,8 @@ bool FbxObject::disconnect_src(FbxObject* src, const std::string& property, cons
 }
 
 void FbxObject::disconnect_all() {
-    for (const fbx_link& l : src_links_) erase_link(l.other->dst_links_, this, l.other_property, l.property);
+    for (const fbx_link& l : src_links_)
+        erase_link(l.other->dst_links_, this, l.other_property, l.property);
     for (const fbx_link& l : dst_links_) {
         erase_link(l.other->src_links_, this, l.other_property, l.property);
         l.other->sources_changed();
@@ -159,10 +163,18 @@ void FbxObject::disconnect_all() {
     dst_links_.clear();
 }
 
-bool FbxObject::ConnectSrcObject(FbxObject* object) { return connect_src(object); }
-bool FbxObject::ConnectDstObject(FbxObject* object) { return object && object->connect_src(this); }
-bool FbxObject::DisconnectSrcObject(FbxObject* object) { return disconnect_src(object); }
-bool FbxObject::DisconnectDstObject(FbxObject* object) { return object && object->disconnect_src(this); }
+bool FbxObject::ConnectSrcObject(FbxObject* object) {
+    return connect_src(object);
+}
+bool FbxObject::ConnectDstObject(FbxObject* object) {
+    return object && object->connect_src(this);
+}
+bool FbxObject::DisconnectSrcObject(FbxObject* object) {
+    return disconnect_src(object);
+}
+bool FbxObject::DisconnectDstObject(FbxObject* object) {
+    return object && object->disconnect_src(this);
+}
 
 bool FbxObject::IsConnectedSrcObject(const FbxObject* object) const {
     return std::any_of(src_links_.begin(), src_links_.end(),
@@ -187,7 +199,9 @@ static FbxObject* nth_link(const std::vector<fbx_link>& links, const FbxCriteria
     return nullptr;
 }
 
-int FbxObject::GetSrcObjectCount() const { return count_links(src_links_, nullptr); }
+int FbxObject::GetSrcObjectCount() const {
+    return count_links(src_links_, nullptr);
+}
 
 int FbxObject::GetSrcObjectCount(const FbxCriteria& c) const {
     src_cursor& k = cursor_;
@@ -199,7 +213,9 @@ int FbxObject::GetSrcObjectCount(const FbxCriteria& c) const {
     return k.count;
 }
 
-FbxObject* FbxObject::GetSrcObject(int index) const { return nth_link(src_links_, nullptr, index); }
+FbxObject* FbxObject::GetSrcObject(int index) const {
+    return nth_link(src_links_, nullptr, index);
+}
 
 FbxObject* FbxObject::GetSrcObject(const FbxCriteria& c, int index) const {
     if (index < 0) return nullptr;
@@ -220,10 +236,18 @@ FbxObject* FbxObject::GetSrcObject(const FbxCriteria& c, int index) const {
     }
     return nullptr;
 }
-int FbxObject::GetDstObjectCount() const { return count_links(dst_links_, nullptr); }
-int FbxObject::GetDstObjectCount(const FbxCriteria& c) const { return count_links(dst_links_, &c); }
-FbxObject* FbxObject::GetDstObject(int index) const { return nth_link(dst_links_, nullptr, index); }
-FbxObject* FbxObject::GetDstObject(const FbxCriteria& c, int index) const { return nth_link(dst_links_, &c, index); }
+int FbxObject::GetDstObjectCount() const {
+    return count_links(dst_links_, nullptr);
+}
+int FbxObject::GetDstObjectCount(const FbxCriteria& c) const {
+    return count_links(dst_links_, &c);
+}
+FbxObject* FbxObject::GetDstObject(int index) const {
+    return nth_link(dst_links_, nullptr, index);
+}
+FbxObject* FbxObject::GetDstObject(const FbxCriteria& c, int index) const {
+    return nth_link(dst_links_, &c, index);
+}
 
 FbxObject* FbxObject::FindSrcObject(const FbxCriteria& criteria, const char* name, int start) const {
     int count = GetSrcObjectCount(criteria);

@@ -50,25 +50,27 @@ struct fbx_link {
 
 using fbx_clone_map = std::unordered_map<const FbxObject*, FbxObject*>;
 
-// Declares the class identity, the factory calls and the copy hooks of an SDK class.
-#define FBX_OBJECT_CLASS(Class, Parent)                                                                    \
-  public:                                                                                                  \
-    static const FbxClassId ClassId;                                                                       \
-    const FbxClassId& GetClassId() const override { return ClassId; }                                      \
-    static Class* Create(FbxManager* manager, const char* name) {                                          \
-        return FbxObject::create_in<Class>(manager, nullptr, name);                                       \
-    }                                                                                                      \
-    static Class* Create(FbxObject* container, const char* name) {                                         \
-        return FbxObject::create_in<Class>(nullptr, container, name);                                     \
-    }                                                                                                      \
-    FbxObject* new_same_class(FbxManager* manager) const override {                                        \
-        return FbxObject::create_in<Class>(manager, nullptr, "");                                         \
-    }                                                                                                      \
-                                                                                                           \
-  protected:                                                                                               \
-    friend class FbxObject;                                                                                \
-    using base_class = Parent;                                                                             \
-                                                                                                           \
+// Declares the class identity, the factory calls and the copy hook of an SDK class; its
+// parent is named for the reader (the identity chain is made by FBX_OBJECT_CLASS_ID).
+#define FBX_OBJECT_CLASS(Class, Parent)                                                                      \
+  public:                                                                                                    \
+    static const FbxClassId ClassId;                                                                         \
+    const FbxClassId& GetClassId() const override {                                                          \
+        return ClassId;                                                                                      \
+    }                                                                                                        \
+    static Class* Create(FbxManager* manager, const char* name) {                                            \
+        return FbxObject::create_in<Class>(manager, nullptr, name);                                          \
+    }                                                                                                        \
+    static Class* Create(FbxObject* container, const char* name) {                                           \
+        return FbxObject::create_in<Class>(nullptr, container, name);                                        \
+    }                                                                                                        \
+    FbxObject* new_same_class(FbxManager* manager) const override {                                          \
+        return FbxObject::create_in<Class>(manager, nullptr, "");                                            \
+    }                                                                                                        \
+                                                                                                             \
+  protected:                                                                                                 \
+    friend class FbxObject;                                                                                  \
+                                                                                                             \
   public:
 
 #define FBX_OBJECT_CLASS_ID(Class, Parent) const FbxClassId Class::ClassId{#Class, &Parent::ClassId};
@@ -136,11 +138,15 @@ class FbxObject {
     int GetDstObjectCount(const FbxCriteria& criteria) const;
     FbxObject* GetDstObject(int index = 0) const;
     FbxObject* GetDstObject(const FbxCriteria& criteria, int index = 0) const;
-    template <class T> int GetSrcObjectCount() const { return GetSrcObjectCount(FbxCriteria::ObjectType(T::ClassId)); }
+    template <class T> int GetSrcObjectCount() const {
+        return GetSrcObjectCount(FbxCriteria::ObjectType(T::ClassId));
+    }
     template <class T> T* GetSrcObject(int index = 0) const {
         return static_cast<T*>(GetSrcObject(FbxCriteria::ObjectType(T::ClassId), index));
     }
-    template <class T> int GetDstObjectCount() const { return GetDstObjectCount(FbxCriteria::ObjectType(T::ClassId)); }
+    template <class T> int GetDstObjectCount() const {
+        return GetDstObjectCount(FbxCriteria::ObjectType(T::ClassId));
+    }
     template <class T> T* GetDstObject(int index = 0) const {
         return static_cast<T*>(GetDstObject(FbxCriteria::ObjectType(T::ClassId), index));
     }
@@ -163,7 +169,8 @@ class FbxObject {
     // Connects `src` (its property `src_property`, empty for the object) into this
     // object's property `property` (empty for the object). False for a self link or a duplicate.
     bool connect_src(FbxObject* src, const std::string& property = {}, const std::string& src_property = {});
-    bool disconnect_src(FbxObject* src, const std::string& property = {}, const std::string& src_property = {});
+    bool disconnect_src(FbxObject* src, const std::string& property = {},
+                        const std::string& src_property = {});
     void disconnect_all();
 
     // What the file said about the object: its record name ("Model"), the class part of its

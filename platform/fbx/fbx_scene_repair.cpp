@@ -23,7 +23,8 @@ static void repair_node_tree(reader& r) {
     for (FbxNode* n : nodes) {
         while (n->GetDstObjectCount<FbxNode>() > 1) {
             FbxNode* extra = n->GetDstObject<FbxNode>(1);
-            r.warn(std::string("Node \"") + n->GetName() + "\" had a second parent \"" + extra->GetName() + "\"; ignored it");
+            r.warn(std::string("Node \"") + n->GetName() + "\" had a second parent \"" + extra->GetName() +
+                   "\"; ignored it");
             extra->DisconnectSrcObject(n);
         }
         if (n == root && n->GetParent()) {
@@ -37,7 +38,8 @@ static void repair_node_tree(reader& r) {
         for (FbxNode* at = n; at; at = at->GetParent()) {
             if (!seen.insert(at).second) {
                 FbxNode* parent = at->GetParent();
-                r.warn(std::string("Node \"") + at->GetName() + "\" was its own ancestor; moved it under the root");
+                r.warn(std::string("Node \"") + at->GetName() +
+                       "\" was its own ancestor; moved it under the root");
                 parent->DisconnectSrcObject(at);
                 root->ConnectSrcObject(at);
                 break;
@@ -88,8 +90,8 @@ static void detach_mismatched_shape(reader& r, FbxShape& shape) {
                 fits = fits && blend->GetDstObject<FbxGeometry>(g)->GetControlPointsCount() == count;
         }
         if (!fits) {
-            r.warn(std::string("Shape \"") + shape.GetName() + "\" serves meshes of another size; detached it from \"" +
-                   channel->GetName() + "\"");
+            r.warn(std::string("Shape \"") + shape.GetName() +
+                   "\" serves meshes of another size; detached it from \"" + channel->GetName() + "\"");
             channel->RemoveTargetShape(&shape);
         }
     }
@@ -103,7 +105,8 @@ static void check_channels(reader& r) {
         size_t targets = static_cast<size_t>(channel->GetTargetShapeCount());
         if (channel->full_weights.size() != targets) {
             if (!channel->full_weights.empty())
-                r.warn(std::string("Channel \"") + channel->GetName() + "\": full weights do not match its targets; "
+                r.warn(std::string("Channel \"") + channel->GetName() +
+                       "\": full weights do not match its targets; "
                        "set the missing ones to 100");
             channel->full_weights.resize(targets, 100.0);
         }
@@ -115,13 +118,15 @@ static void resolve_shapes(reader& r) {
         FbxShape& shape = *p.shape;
         FbxGeometry* base = p.base ? p.base : shape.GetBaseGeometry();
         if (!base) {
-            for (fbx_io::record& rec : p.originals) shape.kept_records.push_back(std::move(rec));
+            for (fbx_io::record& rec : p.originals)
+                shape.kept_records.push_back(std::move(rec));
             continue;
         }
         shape.control_points() = base->control_points();
         size_t n = std::min(p.indices.size(), p.deltas.size() / 3);
         if (n != p.indices.size() || p.deltas.size() != 3 * p.indices.size())
-            r.warn(std::string("Shape \"") + shape.GetName() + "\": indices and offsets differ in number; cut to the shorter");
+            r.warn(std::string("Shape \"") + shape.GetName() +
+                   "\": indices and offsets differ in number; cut to the shorter");
         size_t dropped = 0;
         for (size_t k = 0; k < n; ++k) {
             int64_t i = p.indices[k];
@@ -160,12 +165,14 @@ static void resolve_poses(reader& r) {
         }
         FbxNode* node = FbxCast<FbxNode>(target);
         if (!node || p.matrix.size() != 16) {
-            r.warn(std::string("Pose \"") + p.pose->GetName() + "\": an entry names no node or has no matrix; left out");
+            r.warn(std::string("Pose \"") + p.pose->GetName() +
+                   "\": an entry names no node or has no matrix; left out");
             continue;
         }
         FbxMatrix m;
         for (int row = 0; row < 4; ++row)
-            for (int col = 0; col < 4; ++col) m.Set(row, col, p.matrix[row * 4 + col]);
+            for (int col = 0; col < 4; ++col)
+                m.Set(row, col, p.matrix[row * 4 + col]);
         p.pose->Add(node, m, p.local, true);
     }
     for (FbxObject* o : r.scene.objects())

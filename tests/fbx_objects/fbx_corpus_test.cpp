@@ -35,7 +35,9 @@ TEST_P(corpus_test, Loads) {
 
 // The library misreads a number with more digits than a double holds (this file has one of
 // 75 digits); the sums of such a file are not compared.
-bool library_misreads_numbers(const std::string& path) { return path.find("cubes_with_outofrange_float") != std::string::npos; }
+bool library_misreads_numbers(const std::string& path) {
+    return path.find("cubes_with_outofrange_float") != std::string::npos;
+}
 
 void expect_same(const scene_summary& ours, const scene_summary& theirs, bool compare_sums = true) {
     EXPECT_EQ(ours.node_names, theirs.node_names);
@@ -128,7 +130,8 @@ TEST_P(corpus_test, RoundTripsAsFbx73) {
 std::vector<std::string> preorder(FbxNode* node) {
     std::vector<std::string> names{node->GetName()};
     for (int i = 0; i < node->GetChildCount(); ++i)
-        for (const std::string& n : preorder(node->GetChild(i))) names.push_back(n);
+        for (const std::string& n : preorder(node->GetChild(i)))
+            names.push_back(n);
     return names;
 }
 

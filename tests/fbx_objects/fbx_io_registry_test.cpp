@@ -26,7 +26,7 @@ class io_test : public ::testing::Test {
 };
 
 TEST_F(io_test, SevenWritersInTheirOrder) {
-    const char* expected[] = {"FBX binary (*.fbx)",     "FBX ascii (*.fbx)", "Collada DAE (*.dae)",
+    const char* expected[] = {"FBX binary (*.fbx)",     "FBX ascii (*.fbx)",     "Collada DAE (*.dae)",
                               "FBX 6.0 binary (*.fbx)", "FBX 6.0 ascii (*.fbx)", "Alias OBJ (*.obj)",
                               "AutoCAD DXF (*.dxf)"};
     ASSERT_EQ(registry->GetWriterFormatCount(), 7);
@@ -78,7 +78,8 @@ TEST_F(io_test, UnavailableReadersAndWritersFailWithReason) {
     importer->Destroy();
     for (const char* d : {"Collada DAE (*.dae)", "FBX 6.0 binary (*.fbx)", "Alias OBJ (*.obj)"}) {
         FbxExporter* exporter = FbxExporter::Create(manager, "");
-        EXPECT_FALSE(exporter->Initialize(path.c_str(), registry->FindWriterIDByDescription(d), manager->GetIOSettings()));
+        EXPECT_FALSE(exporter->Initialize(path.c_str(), registry->FindWriterIDByDescription(d),
+                                          manager->GetIOSettings()));
         EXPECT_NE(std::string(exporter->GetStatus().GetErrorString()).find(d), std::string::npos);
         exporter->Destroy();
     }
@@ -144,7 +145,8 @@ TEST_F(io_test, ExportOptionsChooseWhatIsWritten) {
     node->SetNodeAttribute(mesh);
     mesh->InitControlPoints(3);
     mesh->BeginPolygon();
-    for (int i : {0, 1, 2}) mesh->AddPolygon(i);
+    for (int i : {0, 1, 2})
+        mesh->AddPolygon(i);
     mesh->EndPolygon();
     FbxSurfacePhong* material = FbxSurfacePhong::Create(scene, "shiny");
     node->AddMaterial(material);
@@ -197,7 +199,8 @@ TEST_F(io_test, ExportOptionsChooseWhatIsWritten) {
         EXPECT_EQ(back->GetSrcObjectCount<FbxAnimStack>(), c.stacks);
         int with_content = 0;
         for (FbxObject* o : back->objects())
-            for (const fbx_io::record& r : o->kept_records) with_content += o->record_name == "Video" && r.name == "Content";
+            for (const fbx_io::record& r : o->kept_records)
+                with_content += o->record_name == "Video" && r.name == "Content";
         EXPECT_EQ(with_content, c.videos_with_content);
         EXPECT_EQ(back->GetGlobalSettings().GetSystemUnit().GetScaleFactor(), c.unit);
         EXPECT_EQ(back->GetSrcObjectCount<FbxMesh>(), 1);
