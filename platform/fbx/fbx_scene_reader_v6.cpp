@@ -134,7 +134,7 @@ void read_objects(reader& r, const record& objects, int64_t& next_id, const prog
         FbxObject* o = make_object(r, rec, std::string(name), subclass);
         o->record_name = rec.name;
         o->record_name_class = name_class_v7(rec.name, subclass, std::string(cls));
-        o->record_subclass = subclass;
+        o->record_subclass = subclass == "Limb" ? "LimbNode" : subclass;  // a bone, as 7 names it
         o->file_id = next_id++;
         if (const record* props = find_child(rec, "Properties60")) read_properties(*props, *o);
         r.by_name[key] = o;
