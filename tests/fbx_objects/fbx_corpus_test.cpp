@@ -88,6 +88,14 @@ std::vector<std::string> object_keys(FbxScene* scene) {
     return keys;
 }
 
+std::vector<std::string> preorder(FbxNode* node) {
+    std::vector<std::string> names{node->GetName()};
+    for (int i = 0; i < node->GetChildCount(); ++i)
+        for (const std::string& n : preorder(node->GetChild(i)))
+            names.push_back(n);
+    return names;
+}
+
 // Written back as 7.3 binary and ASCII, a file reads the same with our reader, with the
 // independent one, and keeps every object, also those we do not interpret.
 TEST_P(corpus_test, RoundTripsAsFbx73) {
@@ -119,20 +127,13 @@ TEST_P(corpus_test, RoundTripsAsFbx73) {
         EXPECT_DOUBLE_EQ(after.uv_sum, before.uv_sum);
         EXPECT_DOUBLE_EQ(after.normal_sum, before.normal_sum);
         EXPECT_EQ(object_keys(again), keys);
+        EXPECT_EQ(preorder(again->GetRootNode()), preorder(scene->GetRootNode()));
         scene_summary theirs;
         ASSERT_TRUE(assimp_summary(path, theirs, error)) << error;
         expect_same(before_theirs, theirs);
         again->Destroy(true);
         std::remove(path.c_str());
     }
-}
-
-std::vector<std::string> preorder(FbxNode* node) {
-    std::vector<std::string> names{node->GetName()};
-    for (int i = 0; i < node->GetChildCount(); ++i)
-        for (const std::string& n : preorder(node->GetChild(i)))
-            names.push_back(n);
-    return names;
 }
 
 // The deep clone of every file has the same tree in the same order and the same content;
