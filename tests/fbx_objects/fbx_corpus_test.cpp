@@ -72,14 +72,15 @@ TEST_P(corpus_test, MatchesIndependentReader) {
     expect_same(as_assimp_sees(scene), theirs, !library_misreads_numbers(GetParam()));
 }
 
-// Every object of a scene as its record name, subclass, name and the names of the records
-// kept for it, sorted: what a round trip keeps. (The writer adds a "Version" where an
+// Every object of a scene as its record name, subclass, name, property count and the names
+// of the records kept for it, sorted: what a round trip keeps. (The writer adds a "Version" where an
 // object read from a 6.1 file had none, and embeds no media: a video loses its "Content".)
 std::vector<std::string> object_keys(FbxScene* scene) {
     std::vector<std::string> keys;
     for (FbxObject* o : scene->objects()) {
         if (o == scene->GetRootNode() || o == &scene->GetGlobalSettings()) continue;
-        std::string key = o->record_name + "|" + o->record_subclass + "|" + o->GetName() + "|";
+        std::string key = o->record_name + "|" + o->record_subclass + "|" + o->GetName() + "|" +
+                          std::to_string(o->GetPropertyCount()) + "|";
         for (const fbx_io::record& r : o->kept_records)
             if (r.name != "Version" && r.name != "Content") key += r.name + ",";
         keys.push_back(key);
