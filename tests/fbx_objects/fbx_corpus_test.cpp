@@ -129,6 +129,8 @@ TEST_P(corpus_test, RoundTripsAsFbx73) {
         EXPECT_DOUBLE_EQ(after.normal_sum, before.normal_sum);
         EXPECT_EQ(object_keys(again), keys);
         EXPECT_EQ(preorder(again->GetRootNode()), preorder(scene->GetRootNode()));
+        EXPECT_EQ(again->GetGlobalSettings().GetPropertyCount(), scene->GetGlobalSettings().GetPropertyCount());
+        EXPECT_EQ(again->GetGlobalSettings().GetAxisSystem(), scene->GetGlobalSettings().GetAxisSystem());
         scene_summary theirs;
         ASSERT_TRUE(assimp_summary(path, theirs, error)) << error;
         expect_same(before_theirs, theirs);
