@@ -215,6 +215,7 @@ TEST_F(object_test, MeshPolygonsAndReset) {
     EXPECT_EQ(mesh->GetPolygonCount(), 1);
     EXPECT_EQ(mesh->GetPolygonVertexCount(), 3);
     EXPECT_EQ(materials->GetIndexArray().GetAt(0), 1);
+    EXPECT_EQ(materials->GetIndexArray().GetCount(), 1);
     EXPECT_EQ(mesh->GetPolygonVertex(0, 3), -1);
     FbxLayerElementUV* uv = mesh->CreateElementUV("diffuseuv", FbxLayerElement::eTextureDiffuse);
     EXPECT_EQ(mesh->GetElementUV("diffuseuv"), uv);
