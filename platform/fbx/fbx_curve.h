@@ -1,0 +1,67 @@
+// Animation curves: keys as an FBX AnimationCurve stores them, and their evaluation at a
+// time. Pure functions on plain arrays.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace fbx_eval {
+
+// Bits of an AnimationCurve's KeyAttrFlags.
+namespace key_flags {
+constexpr uint32_t interpolation_constant = 0x00000002;
+constexpr uint32_t interpolation_linear = 0x00000004;
+constexpr uint32_t interpolation_cubic = 0x00000008;
+constexpr uint32_t constant_next = 0x00000100; // with constant: hold the next key's value
+constexpr uint32_t tangent_auto = 0x00000100;  // with cubic
+constexpr uint32_t tangent_tcb = 0x00000200;
+constexpr uint32_t tangent_user = 0x00000400;
+constexpr uint32_t tangent_break = 0x00000800;
+constexpr uint32_t weighted_right = 0x01000000;
+constexpr uint32_t weighted_next_left = 0x02000000;
+constexpr uint32_t velocity_right = 0x10000000;
+constexpr uint32_t velocity_next_left = 0x20000000;
+} // namespace key_flags
+
+enum class curve_interpolation { constant, constant_next, linear, cubic };
+
+// One key and the segment that starts at it. Slopes are in value per second; weights are
+// the tangent handles' lengths as a fraction of the segment's duration (1/3 each gives
+// the plain Hermite curve on the two slopes).
+struct curve_key {
+    int64_t time = 0; // FbxTime ticks
+    double value = 0.0;
+    curve_interpolation interpolation = curve_interpolation::cubic;
+    double right_slope = 0.0;
+    double next_left_slope = 0.0;
+    double right_weight = 1.0 / 3.0;
+    double next_left_weight = 1.0 / 3.0;
+};
+
+// The tangent weight of a packed 16-bit value (ten-thousandths, 9999 meaning 1).
+double unpack_key_weight(uint32_t packed16);
+
+// Builds the keys of a curve from its arrays: KeyTime (ticks), KeyValueFloat, and for the
+// attributes KeyAttrFlags, KeyAttrDataFloat (four floats each: right slope, next-left
+// slope, the packed weights (right in the low 16 bits, next-left in the high 16 bits of
+// the float's bit pattern), the packed velocities) and KeyAttrRefCount (how many
+// consecutive keys share each attribute). For an ASCII file, see ascii_key_attr_data.
+// False, with `out` empty, when the counts disagree, a reference count is negative or the
+// key times decrease.
+bool build_curve_keys(const int64_t* times, const float* values, size_t key_count, const int32_t* flags,
+                      const float* attr_data, const int32_t* ref_counts, size_t attr_count,
+                      std::vector<curve_key>& out);
+
+// KeyAttrDataFloat of an ASCII file as floats. Some writers store the floats themselves,
+// others the integers of their bit patterns (the packed weights make that visible: as a
+// float they are never a whole number unless 0). All whole numbers within 32 bits: bit
+// patterns; otherwise the values.
+std::vector<float> ascii_key_attr_data(const double* values, size_t count);
+
+// The curve's value at `time`: the first key's value before it, the last key's after it,
+// `default_value` for a curve without keys. Weighted cubic segments are Bezier curves in
+// time and value; unweighted ones are Hermite on the slopes.
+double evaluate_curve(const curve_key* keys, size_t key_count, int64_t time, double default_value);
+
+} // namespace fbx_eval

@@ -1,0 +1,175 @@
+// Animation curves: key arrays as files store them, and evaluation of every segment kind.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "fbx_curve.h"
+#include "fbx_time.h"
+
+namespace {
+
+using fbx_eval::curve_interpolation;
+using fbx_eval::curve_key;
+
+constexpr int64_t kSecond = FbxTime::kTicksPerSecond;
+
+curve_key key(int64_t time, double value, curve_interpolation interpolation, double right = 0,
+              double next_left = 0) {
+    curve_key k;
+    k.time = time;
+    k.value = value;
+    k.interpolation = interpolation;
+    k.right_slope = right;
+    k.next_left_slope = next_left;
+    return k;
+}
+
+double eval(const std::vector<curve_key>& keys, double seconds) {
+    return fbx_eval::evaluate_curve(keys.data(), keys.size(), static_cast<int64_t>(seconds * kSecond), -1.0);
+}
+
+TEST(CurveTest, EmptyCurveGivesTheDefault) {
+    EXPECT_EQ(fbx_eval::evaluate_curve(nullptr, 0, 123, 7.5), 7.5);
+}
+
+TEST(CurveTest, ConstantAndLinearSegmentsWithConstantExtrapolation) {
+    struct Case {
+        curve_interpolation interpolation;
+        double at, expected;
+    } cases[] = {
+        {curve_interpolation::constant, 0.5, 2}, {curve_interpolation::constant_next, 0.5, 6},
+        {curve_interpolation::linear, 0.5, 4},   {curve_interpolation::linear, 0.75, 5},
+        {curve_interpolation::linear, -3.0, 2},  {curve_interpolation::linear, 9.0, 6},
+        {curve_interpolation::constant, 1.0, 6}, {curve_interpolation::cubic, 0.0, 2},
+    };
+    for (const Case& c : cases) {
+        const std::vector<curve_key> keys = {key(0, 2, c.interpolation), key(kSecond, 6, c.interpolation)};
+        EXPECT_DOUBLE_EQ(eval(keys, c.at), c.expected) << "at " << c.at;
+    }
+}
+
+// Slopes are in value per second: equal slopes matching the chord give a straight line,
+// whatever the segment's length.
+TEST(CurveTest, CubicIsHermiteOnSlopesPerSecond) {
+    const std::vector<curve_key> line = {key(0, 0, curve_interpolation::cubic, 10, 10),
+                                         key(2 * kSecond, 20, curve_interpolation::cubic)};
+    EXPECT_NEAR(eval(line, 0.5), 5.0, 1e-9);
+    EXPECT_NEAR(eval(line, 1.5), 15.0, 1e-9);
+    // Flat tangents: 20 * (3u^2 - 2u^3) at u = 0.25.
+    const std::vector<curve_key> ease = {key(0, 0, curve_interpolation::cubic),
+                                         key(2 * kSecond, 20, curve_interpolation::cubic)};
+    EXPECT_NEAR(eval(ease, 0.5), 3.125, 1e-9);
+    // An overshooting tangent: 0 -> 0 with slope 4/s out of the first key, over 1 s:
+    // h10(u) * 4 = (u^3 - 2u^2 + u) * 4 = 0.5 at u = 0.5.
+    const std::vector<curve_key> bump = {key(0, 0, curve_interpolation::cubic, 4, 0),
+                                         key(kSecond, 0, curve_interpolation::cubic)};
+    EXPECT_NEAR(eval(bump, 0.5), 0.5, 1e-9);
+}
+
+// Handles at half the segment: x(u) = 1.5u(1-u) + u^3, y(u) = 10 (3u^2 - 2u^3). At u = 0.2
+// the time is 0.248 s and the value 1.04 (Hermite would give about 1.54 there).
+TEST(CurveTest, WeightedCubicIsBezierInTimeAndValue) {
+    std::vector<curve_key> keys = {key(0, 0, curve_interpolation::cubic),
+                                   key(kSecond, 10, curve_interpolation::cubic)};
+    keys[0].right_weight = 0.5;
+    keys[0].next_left_weight = 0.5;
+    EXPECT_NEAR(eval(keys, 0.248), 1.04, 1e-9);
+    EXPECT_NEAR(eval(keys, 0.5), 5.0, 1e-9);
+    keys[0].right_weight = keys[0].next_left_weight = 1.0 / 3.0;
+    EXPECT_NEAR(eval(keys, 0.248), 10 * (3 * 0.248 * 0.248 - 2 * 0.248 * 0.248 * 0.248), 1e-9);
+}
+
+TEST(CurveTest, KeysAtTheSameTimeJump) {
+    const std::vector<curve_key> keys = {
+        key(0, 0, curve_interpolation::linear), key(10, 1, curve_interpolation::linear),
+        key(10, 5, curve_interpolation::linear), key(20, 5, curve_interpolation::linear)};
+    EXPECT_DOUBLE_EQ(fbx_eval::evaluate_curve(keys.data(), keys.size(), 9, 0), 0.9);
+    EXPECT_DOUBLE_EQ(fbx_eval::evaluate_curve(keys.data(), keys.size(), 10, 0), 5.0);
+}
+
+TEST(CurveTest, TicksFarApartDoNotOverflow) {
+    const std::vector<curve_key> keys = {key(INT64_MIN, 0, curve_interpolation::linear),
+                                         key(INT64_MAX, 1, curve_interpolation::linear)};
+    EXPECT_NEAR(fbx_eval::evaluate_curve(keys.data(), keys.size(), 0, -1), 0.5, 1e-9);
+}
+
+// The arrays of a curve of max_transformed_skin_7500_ascii.fbx: two keys, both cubic with
+// flat slopes; the first weighted on both sides (3332/9999), the second on its right.
+TEST(CurveTest, BuildsKeysFromTheFileArrays) {
+    const int64_t times[] = {0, 36948926400};
+    const float values[] = {0.0f, 79.82052f};
+    const int32_t flags[] = {50356488, 16802056};
+    const int32_t words[] = {0, INT32_MIN, 218369284, 0, 0, 0, 218441387, 0}; // as the ASCII file writes them
+    float data[8];
+    for (int i = 0; i < 8; ++i)
+        data[i] = std::bit_cast<float>(words[i]);
+    const int32_t refs[] = {1, 1};
+    std::vector<curve_key> keys;
+    ASSERT_TRUE(fbx_eval::build_curve_keys(times, values, 2, flags, data, refs, 2, keys));
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0].interpolation, curve_interpolation::cubic);
+    EXPECT_DOUBLE_EQ(keys[0].right_weight, 3332.0 / 9999.0);
+    EXPECT_DOUBLE_EQ(keys[0].next_left_weight, 3332.0 / 9999.0);
+    EXPECT_DOUBLE_EQ(keys[1].right_weight, 9899.0 / 9999.0);
+    EXPECT_DOUBLE_EQ(keys[1].next_left_weight, 1.0 / 3.0);
+    EXPECT_EQ(keys[1].time, 36948926400);
+    // Symmetric handles: half way in time is half way in value.
+    EXPECT_NEAR(fbx_eval::evaluate_curve(keys.data(), 2, 36948926400 / 2, 0), 79.82052f / 2.0, 1e-5);
+}
+
+// The two ASCII spellings of KeyAttrDataFloat: bit patterns as integers (3ds Max) and the
+// floats themselves (Maya), whose packed weights are tiny floats.
+TEST(CurveTest, AsciiKeyAttrDataInBothSpellings) {
+    const double bits[] = {0, -2147483648.0, 218369284, 0};
+    const std::vector<float> a = fbx_eval::ascii_key_attr_data(bits, 4);
+    EXPECT_EQ(std::bit_cast<uint32_t>(a[1]), 0x80000000u);
+    EXPECT_EQ(std::bit_cast<uint32_t>(a[2]), 218369284u);
+    const double floats[] = {1.5, 0, 4.099946e-31, 0};
+    const std::vector<float> b = fbx_eval::ascii_key_attr_data(floats, 4);
+    EXPECT_EQ(b[0], 1.5f);
+    EXPECT_EQ(b[2], 4.099946e-31f);
+    EXPECT_DOUBLE_EQ(fbx_eval::unpack_key_weight(std::bit_cast<uint32_t>(b[2])), 3333.0 / 9999.0);
+    const double huge[] = {1e300, 0.5};
+    EXPECT_TRUE(std::isinf(fbx_eval::ascii_key_attr_data(huge, 2)[0]));
+}
+
+TEST(CurveTest, AttributesAreSharedByReferenceCount) {
+    const int64_t times[] = {0, 10, 20, 30};
+    const float values[] = {0, 1, 2, 3};
+    const int32_t flags[] = {fbx_eval::key_flags::interpolation_linear,
+                             fbx_eval::key_flags::interpolation_constant |
+                                 fbx_eval::key_flags::constant_next};
+    const float data[8] = {};
+    const int32_t refs[] = {3, 1};
+    std::vector<curve_key> keys;
+    ASSERT_TRUE(fbx_eval::build_curve_keys(times, values, 4, flags, data, refs, 2, keys));
+    EXPECT_EQ(keys[2].interpolation, curve_interpolation::linear);
+    EXPECT_EQ(keys[3].interpolation, curve_interpolation::constant_next);
+    EXPECT_DOUBLE_EQ(fbx_eval::evaluate_curve(keys.data(), 4, 25, 0), 2.5);
+}
+
+TEST(CurveTest, RejectsInconsistentArrays) {
+    const float values[] = {0, 1, 2};
+    const int32_t flags[] = {8, 8};
+    const float data[8] = {};
+    struct Case {
+        const char* what;
+        int64_t times[3];
+        int32_t refs[2];
+    } cases[] = {
+        {"too few references", {0, 1, 2}, {1, 1}},
+        {"too many references", {0, 1, 2}, {2, 2}},
+        {"negative reference", {0, 1, 2}, {4, -1}},
+        {"time going back", {0, 2, 1}, {2, 1}},
+    };
+    for (const Case& c : cases) {
+        std::vector<curve_key> keys(1);
+        EXPECT_FALSE(fbx_eval::build_curve_keys(c.times, values, 3, flags, data, c.refs, 2, keys)) << c.what;
+        EXPECT_TRUE(keys.empty()) << c.what;
+    }
+}
+
+} // namespace
