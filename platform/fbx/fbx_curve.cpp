@@ -59,6 +59,80 @@ double evaluate_cubic(const curve_key& a, const curve_key& b, double x) {
     return v * v * v * v0 + 3.0 * v * v * u * c1 + 3.0 * v * u * u * c2 + u * u * u * v1;
 }
 
+// Reads one 6.1 key from list[at..); false when it does not parse.
+bool read_v6_key(const double* list, size_t count, size_t& at, curve_key& key, bool& auto_slopes) {
+    auto letter = [&](char c) { return at < count && list[at] == static_cast<double>(c); };
+    auto take = [&](size_t n, double* out) {
+        if (count - at < n) return false;
+        for (size_t i = 0; i < n; ++i)
+            out[i] = list[at + i];
+        at += n;
+        return true;
+    };
+    double head[3];
+    if (!take(3, head)) return false;
+    // Times past 2^62 ticks (about 3000 years) are not real keys.
+    if (!(std::fabs(head[0]) < 4.6e18)) return false;
+    key = curve_key();
+    key.time = static_cast<int64_t>(head[0]);
+    key.value = head[1];
+    auto_slopes = false;
+    const double kind = head[2];
+    if (kind == 'L') {
+        key.interpolation = curve_interpolation::linear;
+        return true;
+    }
+    if (kind == 'C') {
+        key.interpolation = curve_interpolation::constant;
+        if (letter('n')) key.interpolation = curve_interpolation::constant_next;
+        if (letter('n') || letter('s')) ++at;
+        return true;
+    }
+    if (kind != 'U') return false;
+    key.interpolation = curve_interpolation::cubic;
+    double v[3];
+    if (letter('s') || letter('b')) {
+        ++at;
+        if (!take(2, v)) return false;
+        key.right_slope = v[0];
+        key.next_left_slope = v[1];
+    } else if (letter('a')) {
+        ++at;
+        auto_slopes = true;
+    } else if (letter('t')) {
+        ++at;
+        if (!take(3, v)) return false;
+        auto_slopes = true;
+    } else {
+        return false;
+    }
+    if (letter('n')) {
+        ++at;
+    } else if (letter('a')) {
+        ++at;
+        if (!take(2, v)) return false;
+        key.right_weight = v[0];
+        key.next_left_weight = v[1];
+    } else if (letter('r') || letter('l')) {
+        const bool right = letter('r');
+        ++at;
+        if (!take(1, v)) return false;
+        (right ? key.right_weight : key.next_left_weight) = v[0];
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The slope at key i from its neighbours; flat at the ends, peaks and dips.
+double neighbour_slope(const std::vector<curve_key>& keys, size_t i) {
+    if (i == 0 || i + 1 >= keys.size()) return 0.0;
+    const curve_key &a = keys[i - 1], &k = keys[i], &b = keys[i + 1];
+    if ((k.value - a.value) * (b.value - k.value) <= 0.0 || b.time == a.time) return 0.0;
+    const double span = tick_span(a.time, b.time) / static_cast<double>(FbxTime::kTicksPerSecond);
+    return (b.value - a.value) / span;
+}
+
 } // namespace
 
 double unpack_key_weight(uint32_t packed16) {
@@ -95,6 +169,32 @@ bool build_curve_keys(const int64_t* times, const float* values, size_t key_coun
             key.next_left_weight =
                 (f & key_flags::weighted_next_left) ? unpack_key_weight(weights >> 16) : kThird;
         }
+    }
+    return true;
+}
+
+bool build_curve_keys_v6(const double* list, size_t count, std::vector<curve_key>& out) {
+    out.clear();
+    std::vector<bool> auto_slopes;
+    size_t at = 0;
+    while (at < count) {
+        curve_key key;
+        bool made_auto = false;
+        if (!read_v6_key(list, count, at, key, made_auto) || (!out.empty() && key.time < out.back().time)) {
+            out.clear();
+            return false;
+        }
+        out.push_back(key);
+        auto_slopes.push_back(made_auto);
+    }
+    // An auto key's segment starts on its own made slope and ends on the next key's: made
+    // too, or that key's stored right slope (a smooth tangent).
+    for (size_t i = 0; i < out.size(); ++i) {
+        if (!auto_slopes[i]) continue;
+        out[i].right_slope = neighbour_slope(out, i);
+        if (i + 1 == out.size()) continue;
+        const bool stored = !auto_slopes[i + 1] && out[i + 1].interpolation == curve_interpolation::cubic;
+        out[i].next_left_slope = stored ? out[i + 1].right_slope : neighbour_slope(out, i + 1);
     }
     return true;
 }

@@ -53,6 +53,18 @@ bool build_curve_keys(const int64_t* times, const float* values, size_t key_coun
                       const float* attr_data, const int32_t* ref_counts, size_t attr_count,
                       std::vector<curve_key>& out);
 
+// Builds the keys of a 6.1 file's channel from its "Key" list, every value as a double
+// (letters as their character codes): per key the time, the value and the interpolation,
+// 'C' (constant; then 's' standard or 'n' next), 'L' (linear) or 'U' (cubic; then the
+// tangent: 's' or 'b' with the right and next-left slopes, 'a' auto with none, 't' with
+// tension, continuity and bias; then the weights: 'n' none, 'a' right and next-left, 'r'
+// right, 'l' next-left). Auto and TCB slopes are made from the neighbouring keys: the
+// slope between them, 0 at the ends and where the key is a peak or a dip; an auto key
+// before a key with stored slopes ends its segment on that key's right slope.
+// False, with `out` empty, for a list that does not parse, a time that does not fit the
+// ticks or times that decrease.
+bool build_curve_keys_v6(const double* list, size_t count, std::vector<curve_key>& out);
+
 // KeyAttrDataFloat of an ASCII file as floats. Some writers store the floats themselves,
 // others the integers of their bit patterns (the packed weights make that visible: as a
 // float they are never a whole number unless 0). All whole numbers within 32 bits: bit

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "fbx_curve.h"
@@ -134,6 +135,70 @@ TEST(CurveTest, AsciiKeyAttrDataInBothSpellings) {
     EXPECT_DOUBLE_EQ(fbx_eval::unpack_key_weight(std::bit_cast<uint32_t>(b[2])), 3333.0 / 9999.0);
     const double huge[] = {1e300, 0.5};
     EXPECT_TRUE(std::isinf(fbx_eval::ascii_key_attr_data(huge, 2)[0]));
+}
+
+// 6.1 key lists, letters as their codes, as max2009_blob_6100_binary.fbx and Maya's and
+// Blender's 6.1 files write them.
+TEST(CurveTest, BuildsKeysFromSixOneKeyLists) {
+    const double weighted[] = {0,           0,           'U', 's', 0, -0.0, 'a', 0.333233327, 0.333233327,
+                               36948926400, -167.801682, 'U', 's', 0, 0,    'r', 0.989998996};
+    std::vector<curve_key> keys;
+    ASSERT_TRUE(fbx_eval::build_curve_keys_v6(weighted, std::size(weighted), keys));
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[1].time, 36948926400);
+    EXPECT_EQ(keys[1].value, -167.801682);
+    EXPECT_EQ(keys[0].interpolation, curve_interpolation::cubic);
+    EXPECT_EQ(keys[0].right_weight, 0.333233327);
+    EXPECT_EQ(keys[0].next_left_weight, 0.333233327);
+    EXPECT_EQ(keys[1].right_weight, 0.989998996);
+    EXPECT_EQ(keys[1].next_left_weight, 1.0 / 3.0);
+
+    const double slopes[] = {0,   100,         'U', 's', 2,   -3,          'n', kSecond, 0,
+                             'L', 2 * kSecond, 5,   'C', 'n', 3 * kSecond, 7,   'C',     's'};
+    ASSERT_TRUE(fbx_eval::build_curve_keys_v6(slopes, std::size(slopes), keys));
+    ASSERT_EQ(keys.size(), 4u);
+    EXPECT_EQ(keys[0].right_slope, 2);
+    EXPECT_EQ(keys[0].next_left_slope, -3);
+    EXPECT_EQ(keys[1].interpolation, curve_interpolation::linear);
+    EXPECT_EQ(keys[2].interpolation, curve_interpolation::constant_next);
+    EXPECT_EQ(keys[3].interpolation, curve_interpolation::constant);
+}
+
+// Auto tangents are not stored in 6.1 files: flat at the ends and at a peak, the slope
+// between the neighbours elsewhere (value per second).
+TEST(CurveTest, SixOneAutoTangentsComeFromTheNeighbours) {
+    const double list[] = {0,           0,  'U', 'a', 'n', kSecond,     10, 'U', 'a', 'n',
+                           2 * kSecond, 30, 'U', 'a', 'n', 3 * kSecond, 0,  'U', 'a', 'n'};
+    std::vector<curve_key> keys;
+    ASSERT_TRUE(fbx_eval::build_curve_keys_v6(list, std::size(list), keys));
+    ASSERT_EQ(keys.size(), 4u);
+    const double right[] = {0, 15, 0, 0};     // (30 - 0) / 2 s at key 1; key 2 is a peak
+    const double next_left[] = {15, 0, 0, 0}; // the next key's slope
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_DOUBLE_EQ(keys[i].right_slope, right[i]) << i;
+        EXPECT_DOUBLE_EQ(keys[i].next_left_slope, next_left[i]) << i;
+    }
+}
+
+TEST(CurveTest, RejectsSixOneListsThatDoNotParse) {
+    struct Case {
+        const char* what;
+        std::vector<double> list;
+    } cases[] = {
+        {"unknown interpolation", {0, 1, 'X'}},
+        {"unknown tangent", {0, 1, 'U', 'q', 'n'}},
+        {"missing slopes", {0, 1, 'U', 's', 0}},
+        {"missing weights", {0, 1, 'U', 's', 0, 0, 'a', 0.3}},
+        {"half a key", {0, 1, 'L', 5}},
+        {"time going back", {10, 1, 'L', 5, 1, 'L'}},
+        {"time beyond the ticks", {1e19, 1, 'L'}},
+        {"time not a number", {std::nan(""), 1, 'L'}},
+    };
+    for (const Case& c : cases) {
+        std::vector<curve_key> keys(1);
+        EXPECT_FALSE(fbx_eval::build_curve_keys_v6(c.list.data(), c.list.size(), keys)) << c.what;
+        EXPECT_TRUE(keys.empty()) << c.what;
+    }
 }
 
 TEST(CurveTest, AttributesAreSharedByReferenceCount) {
