@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "QuorinLOD.h"
@@ -181,6 +182,7 @@ struct Scene_Facts {
     std::vector<std::string> stacks;
     FbxLongLong frame_ticks;
     bool normals, uvs, uvs2, colors, weights;
+    size_t bones;
 };
 
 constexpr FbxLongLong second = FbxTime::kTicksPerSecond;
@@ -192,16 +194,16 @@ TEST_F(Engine_Fixture, RealScenesGiveTheirBodiesStacksAndAttributes) {
         return names;
     }();
     const Scene_Facts facts[] = {
-        {"max2009_blob_6100_binary.fbx", true, pyramids, {"Take 001"}, second / 30, false, true, false, false, false},
-        {"max_transformed_skin_7500_ascii.fbx", true, {"Box001"}, {"Take 001"}, second / 30, true, true, false, false, true},
+        {"max2009_blob_6100_binary.fbx", true, pyramids, {"Take 001"}, second / 30, false, true, false, false, false, 0},
+        {"max_transformed_skin_7500_ascii.fbx", true, {"Box001"}, {"Take 001"}, second / 30, true, true, false, false, true, 5},
         {"blender_279_sausage_7400_binary.fbx", true, {"Skin"}, {"Skeleton|Base", "Skeleton|Spin", "Skeleton|Wiggle"},
-         second / 24, true, false, false, false, true},
-        {"blender_279_uv_sets_7400_binary.fbx", true, {"Cube"}, {}, second / 24, true, true, true, false, false},
-        {"maya_uv_and_color_sets_7500_binary.fbx", true, {"pCube1"}, {"Take 001"}, second / 24, true, true, true, true, false},
+         second / 24, true, false, false, false, true, 3},
+        {"blender_279_uv_sets_7400_binary.fbx", true, {"Cube"}, {}, second / 24, true, true, true, false, false, 0},
+        {"maya_uv_and_color_sets_7500_binary.fbx", true, {"pCube1"}, {"Take 001"}, second / 24, true, true, true, true, false, 0},
         {"FBX/close_to_identity_transforms.fbx", false, {"Cube2", "Cube1", "Cube3", "Cube1"}, {"Take 001"}, second / 24,
-         true, true, false, false, false},
-        {"FBX/huesitos.fbx", false, {"Cylinder"}, {"Armature|Action"}, second / 25, true, true, false, false, true},
-        {"FBX/global_settings.fbx", false, {"Mball", "Cube"}, {}, second / 24, true, false, false, false, false},
+         true, true, false, false, false, 0},
+        {"FBX/huesitos.fbx", false, {"Cylinder"}, {"Armature|Action"}, second / 25, true, true, false, false, true, 9},
+        {"FBX/global_settings.fbx", false, {"Mball", "Cube"}, {}, second / 24, true, false, false, false, false, 0},
     };
     for (const Scene_Facts& f : facts) {
         SCOPED_TRACE(f.file);
@@ -237,8 +239,91 @@ TEST_F(Engine_Fixture, RealScenesGiveTheirBodiesStacksAndAttributes) {
         EXPECT_EQ(!b.uvs2.empty(), f.uvs2);
         EXPECT_EQ(!b.colors.empty(), f.colors);
         EXPECT_EQ(!b.bone_weights.empty(), f.weights);
+        EXPECT_EQ(b.node_skeleton->bones.size(), f.bones);
         EXPECT_EQ(!b.normals.empty(), f.normals); // normals by control point are not read
     }
+}
+
+// A folder for scenes written by the tests; removed afterwards.
+struct Written_Scene : Engine_Fixture {
+    std::filesystem::path root;
+    void SetUp() override {
+        char pattern[] = "/tmp/trimview_scene_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = pattern;
+    }
+    void TearDown() override {
+        Engine_Fixture::TearDown();
+        std::filesystem::remove_all(root);
+    }
+    std::string write(scene_test::Fbx_Scene& s, const char* name) {
+        std::string path = (root / name).string();
+        FbxExporter* exporter = FbxExporter::Create(s.manager, "");
+        EXPECT_TRUE(exporter->SetFileExportVersion("FBX201300"));
+        EXPECT_TRUE(exporter->Initialize(path.c_str(), -1, nullptr));
+        EXPECT_TRUE(exporter->Export(s.scene));
+        exporter->Destroy();
+        return path;
+    }
+};
+
+TEST_F(Written_Scene, SceneWithoutMeshesOrStacksLoads) {
+    scene_test::Fbx_Scene s;
+    FbxNode* group = s.add_node("group");
+    group->SetNodeAttribute(FbxNull::Create(s.scene, "null"));
+    s.add_node("child", group);
+    const std::string path = write(s, "empty.fbx");
+    engine* e = engine::instance();
+    ASSERT_TRUE(e->load_scene(path));
+    EXPECT_TRUE(e->m_scene->bodies.empty());
+    ASSERT_NE(e->m_animation, nullptr);
+    EXPECT_EQ(e->m_animation->stack_names.GetCount(), 0);
+    EXPECT_EQ(e->m_animation->start, FBXSDK_TIME_INFINITE);
+    EXPECT_EQ(e->m_animation->current, FBXSDK_TIME_INFINITE);
+}
+
+TEST_F(Written_Scene, MovedSceneFindsItsTextureBesideIt) {
+    scene_test::Fbx_Scene s;
+    FbxNode* parent = s.add_node("bone"); // a mesh under a non-mesh node is still found
+    FbxNode* node = s.add_node("textured", parent);
+    FbxMesh* mesh = s.add_mesh(node, {0, 0, 0, 1, 0, 0, 0, 1, 0}, {{0, 1, 2}});
+    FbxSurfacePhong* material = FbxSurfacePhong::Create(s.scene, "paint");
+    material->Diffuse.Set(FbxDouble3(0.8, 0.8, 0.8));
+    material->DiffuseFactor.Set(0.5);
+    node->AddMaterial(material);
+    FbxLayerElementMaterial* element = mesh->CreateElementMaterial();
+    element->SetMappingMode(FbxLayerElement::eAllSame);
+    element->SetReferenceMode(FbxLayerElement::eIndexToDirect);
+    element->GetIndexArray().Add(0);
+    FbxFileTexture* texture = FbxFileTexture::Create(s.scene, "map");
+    texture->SetFileName("/where/it/was/made/maps/wood.png");
+    texture->SetRelativeFileName("maps/wood.png");
+    material->FindProperty("DiffuseColor").ConnectSrcObject(texture);
+    std::filesystem::create_directories(root / "maps");
+    std::ofstream(root / "maps" / "wood.png") << "image";
+    const std::string path = write(s, "moved.fbx");
+
+    ASSERT_TRUE(engine::instance()->load_scene(path));
+    ASSERT_EQ(engine::instance()->m_scene->bodies.size(), 1u);
+    const body& b = *engine::instance()->m_scene->bodies[0];
+    EXPECT_EQ(b.name, "textured");
+    ASSERT_EQ(b.meshes.size(), 1u);
+    const quorin::skin& k = *b.meshes[0].mesh_skin;
+    EXPECT_EQ(k.diffuse.texture, (root / "maps" / "wood.png").string());
+    EXPECT_NEAR(k.diffuse.color[0], 0.4f, 1e-6);
+    EXPECT_FALSE(k.diffuse.has_alpha);
+}
+
+// Conversions that the FBX layer does not make yet: these show once it does.
+TEST_F(Engine_Fixture, LoadedScenesAreInYUpCentimetresAndTriangles) {
+    std::string z_up = shared_model("max2009_blob_6100_binary.fbx");
+    if (z_up.empty()) GTEST_SKIP() << "shared FBX models not found";
+    ASSERT_TRUE(engine::instance()->load_scene(z_up));
+    const FbxGlobalSettings& settings = engine::instance()->m_scene->fbx_scene->GetGlobalSettings();
+    if (settings.GetAxisSystem() != FbxAxisSystem(FbxAxisSystem::eYAxis, FbxAxisSystem::eParityOdd, FbxAxisSystem::eRightHanded))
+        GTEST_SKIP() << "the FBX layer does not convert axis systems yet";
+    EXPECT_EQ(settings.GetSystemUnit().GetScaleFactor(), 1.0);
+    for (const body* b : engine::instance()->m_scene->bodies) EXPECT_TRUE(all_triangles(*b)) << b->name;
 }
 
 TEST_F(Engine_Fixture, MultiMaterialMeshIsSplitIntoOneRecordPerMaterial) {
