@@ -4,7 +4,8 @@
 namespace quorin {
 
 animation::animation(FbxScene* scene)
-    : fbx_scene(scene), start(FBXSDK_TIME_INFINITE), stop(FBXSDK_TIME_INFINITE), current(FBXSDK_TIME_INFINITE) {
+    : fbx_scene(scene), start(FBXSDK_TIME_INFINITE), stop(FBXSDK_TIME_INFINITE),
+      current(FBXSDK_TIME_INFINITE) {
     if (!scene) return;
     scene->FillAnimStackNameArray(stack_names);
     frame_period.SetTime(0, 0, 0, 1, 0, scene->GetGlobalSettings().GetTimeMode());
@@ -21,7 +22,8 @@ animation::~animation() {
 }
 
 bool animation::set_current_anim_stack(int index) {
-    if (!fbx_scene || stack_names.GetCount() == 0 || index < 0 || index >= stack_names.GetCount()) return false;
+    if (!fbx_scene || stack_names.GetCount() == 0 || index < 0 || index >= stack_names.GetCount())
+        return false;
     const FbxString& name = *stack_names[index];
     FbxAnimStack* stack = static_cast<FbxAnimStack*>(
         fbx_scene->FindSrcObject(FbxCriteria::ObjectType(FbxAnimStack::ClassId), name.Buffer()));

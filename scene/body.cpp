@@ -59,7 +59,8 @@ void body::fill_mesh_skin() {
         }
         // One material serves the whole mesh: the one of its first polygon.
         FbxLayerElementMaterial* element = mesh->GetElementMaterial(0);
-        int index = element && element->GetIndexArray().GetCount() > 0 ? element->GetIndexArray().GetAt(0) : -1;
+        int index =
+            element && element->GetIndexArray().GetCount() > 0 ? element->GetIndexArray().GetAt(0) : -1;
         FbxNode* node = mesh->GetNode(0);
         FbxSurfaceMaterial* material = node && index >= 0 ? node->GetMaterial(index) : nullptr;
         record.mesh_skin = new skin(material);

@@ -31,10 +31,10 @@ class body {
     };
     // One mesh attribute of the node.
     struct quorin_mesh {
-        FbxMesh* mesh = nullptr;             // owned by the FBX scene
-        FbxMesh* cloned_mesh = nullptr;      // the matching mesh of a scene clone while saving
-        skeleton* clone_skeleton = nullptr;  // owned
-        skin* mesh_skin = nullptr;           // owned
+        FbxMesh* mesh = nullptr;            // owned by the FBX scene
+        FbxMesh* cloned_mesh = nullptr;     // the matching mesh of a scene clone while saving
+        skeleton* clone_skeleton = nullptr; // owned
+        skin* mesh_skin = nullptr;          // owned
     };
 
     std::vector<Vector3<float>> vertices;

@@ -7,7 +7,9 @@ namespace quorin {
 
 namespace {
 
-int corner_count(const FbxMesh* mesh) { return mesh->GetPolygonVertices() ? mesh->GetPolygonVertexCount() : 0; }
+int corner_count(const FbxMesh* mesh) {
+    return mesh->GetPolygonVertices() ? mesh->GetPolygonVertexCount() : 0;
+}
 
 // The position in the direct array that corner j (control point cp) reads, or -1.
 template <class Element> int direct_position(const Element& element, int j, int cp) {
@@ -22,7 +24,8 @@ template <class Element> int direct_position(const Element& element, int j, int 
 
 // The element when its layout is handled and every corner of the mesh finds its value in
 // the direct array; null otherwise, so the mesh counts as lacking the attribute.
-template <class Element> const Element* readable(const Element* element, const FbxMesh* mesh, bool by_control_point) {
+template <class Element>
+const Element* readable(const Element* element, const FbxMesh* mesh, bool by_control_point) {
     if (!element) return nullptr;
     FbxLayerElement::EMappingMode mapping = element->GetMappingMode();
     FbxLayerElement::EReferenceMode reference = element->GetReferenceMode();
@@ -72,13 +75,16 @@ template <class Element> struct attribute_plan {
 };
 
 template <class Element, class Out, class Find, class Convert>
-void fill_per_corner(const std::vector<body::quorin_mesh>& meshes, Find find, const char* status, Out fallback,
-                     Convert convert, std::vector<Out>& out) {
+void fill_per_corner(const std::vector<body::quorin_mesh>& meshes, Find find, const char* status,
+                     Out fallback, Convert convert, std::vector<Out>& out) {
     attribute_plan<Element> plan(meshes, find);
-    for (size_t m = 0; m < meshes.size(); ++m) plan.append(m, meshes[m].mesh, status, fallback, convert, out);
+    for (size_t m = 0; m < meshes.size(); ++m)
+        plan.append(m, meshes[m].mesh, status, fallback, convert, out);
 }
 
-Vector2<float> uv_of(const FbxVector2& v) { return {static_cast<float>(v[0]), static_cast<float>(v[1])}; }
+Vector2<float> uv_of(const FbxVector2& v) {
+    return {static_cast<float>(v[0]), static_cast<float>(v[1])};
+}
 
 const FbxLayerElementUV* uv_element(const FbxMesh* mesh, int index) {
     if (mesh->GetElementUVCount(FbxLayerElement::eUnknown) <= index) return nullptr;
@@ -95,8 +101,8 @@ void body::fill_normal_array() {
     auto convert = [](const FbxVector4& v) {
         return Vector3<float>{static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])};
     };
-    fill_per_corner<FbxLayerElementNormal>(meshes, find, "Filling normals...", Vector3<float>{0, 0, 0}, convert,
-                                           normals);
+    fill_per_corner<FbxLayerElementNormal>(meshes, find, "Filling normals...", Vector3<float>{0, 0, 0},
+                                           convert, normals);
 }
 
 void body::fill_color_array() {

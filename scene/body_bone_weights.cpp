@@ -20,18 +20,22 @@ void scale_bone_weights(body::BoneWeight& record) {
     float* w = record.weights;
     float length = std::sqrt(w[1] * w[1] + w[0] * w[0] + w[2] * w[2] + w[3] * w[3]);
     if (length != 0.0f)
-        for (int k = 0; k < 4; ++k) w[k] /= length;
+        for (int k = 0; k < 4; ++k)
+            w[k] /= length;
 }
 
 namespace {
 
-bool has_skin(const FbxMesh* mesh) { return mesh->GetDeformerCount(FbxDeformer::eSkin) > 0; }
+bool has_skin(const FbxMesh* mesh) {
+    return mesh->GetDeformerCount(FbxDeformer::eSkin) > 0;
+}
 
 } // namespace
 
 void body::fill_bone_weight_array() {
     bool any_skin = false;
-    for (const quorin_mesh& record : meshes) any_skin = any_skin || has_skin(record.mesh);
+    for (const quorin_mesh& record : meshes)
+        any_skin = any_skin || has_skin(record.mesh);
     if (!any_skin) return;
 
     for (const quorin_mesh& record : meshes) {
@@ -40,7 +44,8 @@ void body::fill_bone_weight_array() {
         const int* corners = mesh->GetPolygonVertices();
         if (!has_skin(mesh)) {
             // Keeps the array in step with the corner numbering: no bones, no weights.
-            bone_weights.insert(bone_weights.end(), static_cast<size_t>(n), BoneWeight{{0, 0, 0, 0}, {0, 0, 0, 0}});
+            bone_weights.insert(bone_weights.end(), static_cast<size_t>(n),
+                                BoneWeight{{0, 0, 0, 0}, {0, 0, 0, 0}});
             continue;
         }
         const int c = mesh->GetControlPointsCount();
@@ -48,7 +53,8 @@ void body::fill_bone_weight_array() {
         int offset = 0;
         const int skins = mesh->GetDeformerCount(FbxDeformer::eSkin);
         for (int d = 0; d < skins; ++d) {
-            const FbxSkin* skin_deformer = static_cast<const FbxSkin*>(mesh->GetDeformer(d, FbxDeformer::eSkin));
+            const FbxSkin* skin_deformer =
+                static_cast<const FbxSkin*>(mesh->GetDeformer(d, FbxDeformer::eSkin));
             if (!skin_deformer) continue;
             set_status_text("Filling skeleton...");
             const int clusters = skin_deformer->GetClusterCount();
@@ -62,7 +68,8 @@ void body::fill_bone_weight_array() {
                         int p = indices[e];
                         double w = weights[e];
                         if (p < 0 || p >= c || w == 0.0) continue;
-                        add_bone_influence(scratch[static_cast<size_t>(p)], static_cast<float>(offset + j), w);
+                        add_bone_influence(scratch[static_cast<size_t>(p)], static_cast<float>(offset + j),
+                                           w);
                     }
                 }
                 report_item(j, clusters);

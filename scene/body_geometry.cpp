@@ -9,9 +9,13 @@ namespace quorin {
 
 namespace {
 
-int corner_count(const FbxMesh* mesh) { return mesh->GetPolygonVertices() ? mesh->GetPolygonVertexCount() : 0; }
+int corner_count(const FbxMesh* mesh) {
+    return mesh->GetPolygonVertices() ? mesh->GetPolygonVertexCount() : 0;
+}
 
-bool names_control_point(const FbxMesh* mesh, int cp) { return cp >= 0 && cp < mesh->GetControlPointsCount(); }
+bool names_control_point(const FbxMesh* mesh, int cp) {
+    return cp >= 0 && cp < mesh->GetControlPointsCount();
+}
 
 Vector3<float> position_of(const FbxVector4& p) {
     return {static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2])};
@@ -29,7 +33,8 @@ void body::fill_vertex_array() {
         for (int j = 0; j < n; ++j) {
             // A corner that names no control point sits at the origin.
             int cp = corners[j];
-            vertices.push_back(names_control_point(mesh, cp) ? position_of(points[cp]) : Vector3<float>{0, 0, 0});
+            vertices.push_back(names_control_point(mesh, cp) ? position_of(points[cp])
+                                                             : Vector3<float>{0, 0, 0});
             report_item(j, n);
         }
         set_progress(100);

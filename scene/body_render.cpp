@@ -7,11 +7,17 @@
 
 namespace quorin {
 
+static_assert(sizeof(body::Color) == sizeof(QuorinVector4), "colours go to the mesh core as RGBA vectors");
+
 namespace {
 
-template <class T> T* data_or_null(std::vector<T>& values) { return values.empty() ? nullptr : values.data(); }
+template <class T> T* data_or_null(std::vector<T>& values) {
+    return values.empty() ? nullptr : values.data();
+}
 
-Vector3<float> minus(const Vector3<float>& a, const Vector3<float>& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vector3<float> minus(const Vector3<float>& a, const Vector3<float>& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
 
 Vector3<float> cross(const Vector3<float>& a, const Vector3<float>& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
@@ -30,9 +36,9 @@ void body::optimize(bool protect_boundary, bool protect_detail, bool protect_sym
     mesh_id = create_progressive_mesh(
         data_or_null(vertices), static_cast<int>(vertices.size()), data_or_null(triangles),
         static_cast<int>(triangles.size()), data_or_null(normals), static_cast<int>(normals.size()),
-        reinterpret_cast<QuorinVector4*>(data_or_null(colors)), static_cast<int>(colors.size()), data_or_null(uvs),
-        static_cast<int>(uvs.size()), protect_boundary ? 1 : 0, protect_detail ? 1 : 0, protect_symmetry ? 1 : 0,
-        protect_normal ? 1 : 0, protect_shape ? 1 : 0
+        reinterpret_cast<QuorinVector4*>(data_or_null(colors)), static_cast<int>(colors.size()),
+        data_or_null(uvs), static_cast<int>(uvs.size()), protect_boundary ? 1 : 0, protect_detail ? 1 : 0,
+        protect_symmetry ? 1 : 0, protect_normal ? 1 : 0, protect_shape ? 1 : 0
 #ifndef TRIMBATCH_BUILD
         ,
         use_detail_map ? 1 : 0, detail_boost
@@ -84,7 +90,8 @@ void body::RecalculateNormals() {
     const bool with_uvs = uvs.size() >= static_cast<size_t>(corners) && !uvs.empty();
 
     for (int b = 0; b < end; b += list[b] + 1)
-        for (int j = 1; j <= list[b]; ++j) unique_normals[unique_indices[list[b + j]]] = Normal{{0, 0, 0}, false};
+        for (int j = 1; j <= list[b]; ++j)
+            unique_normals[unique_indices[list[b + j]]] = Normal{{0, 0, 0}, false};
 
     static const Vector3<float> barycentric[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     for (int b = 0; b < end; b += list[b] + 1) {

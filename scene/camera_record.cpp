@@ -33,14 +33,16 @@ Matrix4f* Matrix4f::multiply(Matrix4f* destination, const Matrix4f* b) const {
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j) {
             float sum = 0.0f;
-            for (int k = 0; k < 4; ++k) sum += m[4 * i + k] * b->m[4 * k + j];
+            for (int k = 0; k < 4; ++k)
+                sum += m[4 * i + k] * b->m[4 * k + j];
             destination->m[4 * i + j] = sum;
         }
     return destination;
 }
 
 void Matrix4f::set_identity() {
-    for (int i = 0; i < 16; ++i) m[i] = i % 5 == 0 ? 1.0f : 0.0f;
+    for (int i = 0; i < 16; ++i)
+        m[i] = i % 5 == 0 ? 1.0f : 0.0f;
 }
 
 void trackball(float q[4], float p1x, float p1y, float p2x, float p2y) {
@@ -117,7 +119,8 @@ void camera_record::rotate(float x, float y) {
     if (++renormalise_count > 97) {
         renormalise_count = 0;
         float squared = nx * nx + ny * ny + nz * nz + nw * nw;
-        for (int i = 0; i < 4; ++i) r[i] /= squared;
+        for (int i = 0; i < 4; ++i)
+            r[i] /= squared;
     }
 
     float qx = r[0], qy = r[1], qz = r[2], qw = r[3];

@@ -44,7 +44,8 @@ void engine::new_scene() {
     scene* fresh = new scene();
     InitializeSdkObjects(fresh->manager, fresh->fbx_scene);
     m_scene = fresh;
-    for (camera_record* camera : m_cameras) camera->reset();
+    for (camera_record* camera : m_cameras)
+        camera->reset();
     set_progress(100);
 }
 

@@ -22,7 +22,8 @@ std::string forward_slashes(const char* path) {
 std::string cleaned(const std::string& path) {
     if (path.empty()) return path;
     std::string out = fs::path(path).lexically_normal().generic_string();
-    while (out.size() > 1 && out.back() == '/') out.pop_back();
+    while (out.size() > 1 && out.back() == '/')
+        out.pop_back();
     return out;
 }
 
@@ -38,18 +39,21 @@ fbx_eval::transform_components components_of(const FbxNode* node) {
     c.scaling_pivot = FbxVector4(node->ScalingPivot.Get());
     c.scaling = FbxVector4(node->LclScaling.Get());
     int order = node->RotationOrder.Get();
-    c.rotation_order = order >= 0 && order <= 6 ? static_cast<fbx_eval::euler_order>(order) : fbx_eval::euler_order::xyz;
+    c.rotation_order =
+        order >= 0 && order <= 6 ? static_cast<fbx_eval::euler_order>(order) : fbx_eval::euler_order::xyz;
     return c;
 }
 
 FbxAMatrix static_global_transform(const FbxNode* node) {
     std::vector<const FbxNode*> chain;
-    for (const FbxNode* n = node; n; n = n->GetParent()) chain.push_back(n);
+    for (const FbxNode* n = node; n; n = n->GetParent())
+        chain.push_back(n);
     FbxAMatrix global;
     FbxVector4 parent_scaling(1, 1, 1);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         int type = (*it)->InheritType.Get();
-        auto inherit = type >= 0 && type <= 2 ? static_cast<fbx_eval::inherit_type>(type) : fbx_eval::inherit_type::rrss;
+        auto inherit =
+            type >= 0 && type <= 2 ? static_cast<fbx_eval::inherit_type>(type) : fbx_eval::inherit_type::rrss;
         global = fbx_eval::global_transform(global, parent_scaling, components_of(*it), inherit);
         parent_scaling = FbxVector4((*it)->LclScaling.Get());
     }
@@ -102,9 +106,13 @@ void convert_axis_system(const FbxAxisSystem&, FbxScene*) {}
 
 void convert_system_unit(const FbxSystemUnit&, FbxScene*, const FbxSystemUnit::ConversionOptions&) {}
 
-bool triangulate(FbxManager*, FbxScene*, bool, bool) { return false; }
+bool triangulate(FbxManager*, FbxScene*, bool, bool) {
+    return false;
+}
 
-bool split_meshes_per_material(FbxManager*, FbxScene*, bool) { return false; }
+bool split_meshes_per_material(FbxManager*, FbxScene*, bool) {
+    return false;
+}
 
 bool evaluate_global_bounding_box(FbxNode* node, FbxVector4& min, FbxVector4& max, FbxVector4& center,
                                   const FbxTime&) {

@@ -9,8 +9,7 @@
 namespace quorin {
 
 inline void report_item(int item, int count) {
-    if (item % 10000 == 0)
-        set_progress(static_cast<int>(static_cast<std::int64_t>(item) * 100 / count));
+    if (item % 10000 == 0) set_progress(static_cast<int>(static_cast<std::int64_t>(item) * 100 / count));
 }
 
 } // namespace quorin

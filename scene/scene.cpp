@@ -17,7 +17,8 @@ std::vector<int> selected_bodies;
 namespace quorin {
 
 scene::~scene() {
-    for (body* b : bodies) delete b; // bodies point into the FBX scene: they go first
+    for (body* b : bodies)
+        delete b; // bodies point into the FBX scene: they go first
     bodies.clear();
     if (fbx_scene) fbx_scene->Destroy(true);
     fbx_scene = nullptr;
@@ -40,13 +41,15 @@ bool scene::load_from_file(const char* path) {
         importer->SetProgressCallback(ImporterProgressCallback, nullptr);
         if (importer->Import(fbx_scene)) {
             set_progress(80);
-            const FbxAxisSystem target(FbxAxisSystem::eYAxis, FbxAxisSystem::eParityOdd, FbxAxisSystem::eRightHanded);
+            const FbxAxisSystem target(FbxAxisSystem::eYAxis, FbxAxisSystem::eParityOdd,
+                                       FbxAxisSystem::eRightHanded);
             if (fbx_scene->GetGlobalSettings().GetAxisSystem() != target)
                 fbx_pending::convert_axis_system(target, fbx_scene);
             set_progress(85);
             // A NaN scale factor counts as different too.
             if (!(fbx_scene->GetGlobalSettings().GetSystemUnit().GetScaleFactor() == 1.0))
-                fbx_pending::convert_system_unit(FbxSystemUnit::cm, fbx_scene, FbxSystemUnit::DefaultConversionOptions);
+                fbx_pending::convert_system_unit(FbxSystemUnit::cm, fbx_scene,
+                                                 FbxSystemUnit::DefaultConversionOptions);
             set_progress(90);
             fbx_pending::triangulate(manager, fbx_scene, true, false);
             set_progress(95);
@@ -74,8 +77,10 @@ bool scene::ImporterProgressCallback(void*, float percentage, const char*) {
 void scene::get_bodies_recursive(FbxNode* node) {
     if (!node) return;
     FbxNodeAttribute* attribute = node->GetNodeAttribute();
-    if (attribute && attribute->GetAttributeType() == FbxNodeAttribute::eMesh) bodies.push_back(new body(node));
-    for (int i = 0; i < node->GetChildCount(); ++i) get_bodies_recursive(node->GetChild(i));
+    if (attribute && attribute->GetAttributeType() == FbxNodeAttribute::eMesh)
+        bodies.push_back(new body(node));
+    for (int i = 0; i < node->GetChildCount(); ++i)
+        get_bodies_recursive(node->GetChild(i));
 }
 
 #ifndef TRIMBATCH_BUILD

@@ -12,10 +12,10 @@ class animation;
 
 class scene {
   public:
-    FbxManager* manager = nullptr; // owned
-    FbxScene* fbx_scene = nullptr; // owned by the manager
+    FbxManager* manager = nullptr;   // owned
+    FbxScene* fbx_scene = nullptr;   // owned by the manager
     FbxImporter* importer = nullptr; // only while load_from_file runs
-    std::vector<body*> bodies;     // owned
+    std::vector<body*> bodies;       // owned
 
     scene() = default;
     ~scene();

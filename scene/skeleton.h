@@ -9,8 +9,8 @@
 namespace quorin {
 
 struct Cluster_Bind {
-    FbxCluster* cluster;     // owned by the FBX scene or its clone
-    FbxAMatrix bind_matrix;  // from the mesh's bind-time space into the bone's
+    FbxCluster* cluster;    // owned by the FBX scene or its clone
+    FbxAMatrix bind_matrix; // from the mesh's bind-time space into the bone's
 };
 
 class skeleton {

@@ -37,14 +37,15 @@ skin::skin(FbxSurfaceMaterial* material) {
                               {&specular, "SpecularColor", "SpecularFactor"}};
     for (const source& s : sources) {
         FbxDouble3 c = GetMaterialProperty(material, s.property, s.factor, s.channel->texture);
-        for (int k = 0; k < 3; ++k) s.channel->color[k] = static_cast<float>(c[k]);
+        for (int k = 0; k < 3; ++k)
+            s.channel->color[k] = static_cast<float>(c[k]);
     }
     FbxProperty shine = find_property(material, "ShininessExponent");
     if (shine.IsValid()) shininess = static_cast<float>(shine.Get<double>());
 }
 
 FbxDouble3 skin::GetMaterialProperty(const FbxSurfaceMaterial* material, const char* property_name,
-                                    const char* factor_property_name, std::string& texture) {
+                                     const char* factor_property_name, std::string& texture) {
     FbxDouble3 result(0, 0, 0);
     FbxProperty colour = find_property(material, property_name);
     FbxProperty factor_property = find_property(material, factor_property_name);
@@ -52,7 +53,8 @@ FbxDouble3 skin::GetMaterialProperty(const FbxSurfaceMaterial* material, const c
         result = colour.Get<FbxDouble3>();
         double factor = factor_property.Get<double>();
         if (factor != 1.0)
-            for (int k = 0; k < 3; ++k) result[k] *= factor;
+            for (int k = 0; k < 3; ++k)
+                result[k] *= factor;
     }
     if (!colour.IsValid()) return result;
     if (colour.GetSrcObjectCount<FbxFileTexture>() == 0) return result;

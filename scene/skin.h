@@ -33,7 +33,7 @@ class skin {
     // The channel's colour (times its factor) and, when the colour property has a file texture
     // that exists under one of the candidate paths, that path in `texture`.
     static FbxDouble3 GetMaterialProperty(const FbxSurfaceMaterial* material, const char* property_name,
-                                   const char* factor_property_name, std::string& texture);
+                                          const char* factor_property_name, std::string& texture);
 };
 
 } // namespace quorin

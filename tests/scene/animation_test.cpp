@@ -16,7 +16,8 @@ TEST(AnimationTest, FramePeriodFollowsTheTimeMode) {
         FbxTime::EMode mode;
         FbxLongLong ticks;
     };
-    const Case cases[] = {{FbxTime::eFrames24, second / 24}, {FbxTime::eFrames30, second / 30},
+    const Case cases[] = {{FbxTime::eFrames24, second / 24},
+                          {FbxTime::eFrames30, second / 30},
                           {FbxTime::eFrames60, second / 60}};
     for (const Case& c : cases) {
         Fbx_Scene s;

@@ -21,14 +21,22 @@ FbxMesh* shuffled_triangle(Fbx_Scene& s, FbxNode* node) {
 template <class Element, class Value> void fill(Element* e, Mapping m, Reference r, Value (*make)(double)) {
     e->SetMappingMode(m);
     e->SetReferenceMode(r);
-    for (int i = 0; i < 4; ++i) e->GetDirectArray().Add(make(10 + i));
+    for (int i = 0; i < 4; ++i)
+        e->GetDirectArray().Add(make(10 + i));
     if (r == FbxLayerElement::eIndexToDirect)
-        for (int i = 0; i < 4; ++i) e->GetIndexArray().Add(3 - i);
+        for (int i = 0; i < 4; ++i)
+            e->GetIndexArray().Add(3 - i);
 }
 
-FbxColor colour(double v) { return FbxColor(v, 0.5, 1.5, 0.25); }
-FbxVector2 uv(double v) { return FbxVector2(v, -v); }
-FbxVector4 normal(double v) { return FbxVector4(v, 0, 0, 0); }
+FbxColor colour(double v) {
+    return FbxColor(v, 0.5, 1.5, 0.25);
+}
+FbxVector2 uv(double v) {
+    return FbxVector2(v, -v);
+}
+FbxVector4 normal(double v) {
+    return FbxVector4(v, 0, 0, 0);
+}
 
 struct Layout_Case {
     Mapping mapping;
@@ -59,9 +67,12 @@ TEST(BodyAttributesTest, ReadsOnlyTheHandledLayouts) {
         body b(node);
 
         std::vector<float> colours, us, normal_x;
-        for (const body::Color& k : b.colors) colours.push_back(k.r);
-        for (const Vector2<float>& t : b.uvs) us.push_back(t.x);
-        for (const Vector3<float>& n : b.normals) normal_x.push_back(n.x);
+        for (const body::Color& k : b.colors)
+            colours.push_back(k.r);
+        for (const Vector2<float>& t : b.uvs)
+            us.push_back(t.x);
+        for (const Vector3<float>& n : b.normals)
+            normal_x.push_back(n.x);
         EXPECT_EQ(colours, c.expected);
         EXPECT_EQ(us, c.expected);
         EXPECT_EQ(normal_x, c.read_for_normals ? c.expected : std::vector<float>{});
@@ -80,7 +91,8 @@ TEST(BodyAttributesTest, NormalsKeepTheirLength) {
     FbxMesh* mesh = shuffled_triangle(s, node);
     FbxLayerElementNormal* e = mesh->CreateElementNormal();
     e->SetMappingMode(FbxLayerElement::eByPolygonVertex);
-    for (int i = 0; i < 3; ++i) e->GetDirectArray().Add(FbxVector4(0, 2, 0, 0));
+    for (int i = 0; i < 3; ++i)
+        e->GetDirectArray().Add(FbxVector4(0, 2, 0, 0));
     body b(node);
     ASSERT_EQ(b.normals.size(), 3u);
     EXPECT_EQ(b.normals[1].y, 2.0f);
@@ -106,7 +118,8 @@ TEST(BodyAttributesTest, ElementsThatCannotBeReadCountAsAbsent) {
         int direct_count;
         int bad_index; // an index array entry past the direct array, or -1 for none
     };
-    const Case cases[] = {{"no direct values", 0, -1}, {"direct array too short", 2, -1}, {"index past the values", 4, 7}};
+    const Case cases[] = {
+        {"no direct values", 0, -1}, {"direct array too short", 2, -1}, {"index past the values", 4, 7}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Fbx_Scene s;
@@ -115,7 +128,8 @@ TEST(BodyAttributesTest, ElementsThatCannotBeReadCountAsAbsent) {
         FbxLayerElementUV* e = mesh->CreateElementUV("uv");
         e->SetMappingMode(FbxLayerElement::eByPolygonVertex);
         e->SetReferenceMode(c.bad_index >= 0 ? FbxLayerElement::eIndexToDirect : FbxLayerElement::eDirect);
-        for (int i = 0; i < c.direct_count; ++i) e->GetDirectArray().Add(FbxVector2(i, i));
+        for (int i = 0; i < c.direct_count; ++i)
+            e->GetDirectArray().Add(FbxVector2(i, i));
         if (c.bad_index >= 0) e->GetIndexArray().items() = {0, c.bad_index, 1};
         body b(node);
         EXPECT_TRUE(b.uvs.empty());
@@ -129,7 +143,8 @@ TEST(BodyAttributesTest, MeshesLackingAnAttributeGetDefaultsWhenAnotherHasIt) {
     shuffled_triangle(s, node); // no attributes at all
     FbxMesh* second = shuffled_triangle(s, node);
     fill(second->CreateElementNormal(), FbxLayerElement::eByPolygonVertex, FbxLayerElement::eDirect, normal);
-    fill(second->CreateElementVertexColor(), FbxLayerElement::eByPolygonVertex, FbxLayerElement::eDirect, colour);
+    fill(second->CreateElementVertexColor(), FbxLayerElement::eByPolygonVertex, FbxLayerElement::eDirect,
+         colour);
     fill(second->CreateElementUV("a"), FbxLayerElement::eByPolygonVertex, FbxLayerElement::eDirect, uv);
     body b(node);
     ASSERT_EQ(b.normals.size(), 6u);

@@ -43,9 +43,17 @@ TEST(BodyGeometryTest, WeldsControlPointsAcrossTheMeshesOfANode) {
     const double tiny = 1e-12;
     const Weld_Case cases[] = {
         {"repeated position in one mesh", {0, 0, 0, 1, 0, 0, 0, 0, 0}, {}, {0, 1, 0}, 2},
-        {"positions equal only after the float conversion", {0, 0, 0, 1, 0, 0, 1 + tiny, 0, 0}, {}, {0, 1, 1}, 2},
+        {"positions equal only after the float conversion",
+         {0, 0, 0, 1, 0, 0, 1 + tiny, 0, 0},
+         {},
+         {0, 1, 1},
+         2},
         {"unused control point still takes a slot", {0, 0, 0, 1, 0, 0, 0, 1, 0, 7, 7, 7}, {}, {0, 1, 2}, 4},
-        {"same position in two meshes", {0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 1, 0, 2, 2, 2, 3, 3, 3}, {0, 1, 2, 2, 3, 4}, 5},
+        {"same position in two meshes",
+         {0, 0, 0, 1, 0, 0, 0, 1, 0},
+         {0, 1, 0, 2, 2, 2, 3, 3, 3},
+         {0, 1, 2, 2, 3, 4},
+         5},
     };
     for (const Weld_Case& c : cases) {
         SCOPED_TRACE(c.what);

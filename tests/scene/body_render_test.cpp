@@ -39,13 +39,13 @@ TEST(BodyRenderTest, SmoothNormalsAverageUnitFaceNormalsWhateverTheirSize) {
     // A small triangle in the plane z = 0 and a big one in y = 0, sharing the edge on the x axis.
     Fbx_Scene s;
     FbxNode* node = s.add_node("n");
-    s.add_mesh(node, {0, 0, 0, 1, 0, 0, 0, 0.5, 0, 0, 0, 0, 1, 0, 0, 0, 0, -40},
-               {{0, 1, 2}, {3, 4, 5}});
+    s.add_mesh(node, {0, 0, 0, 1, 0, 0, 0, 0.5, 0, 0, 0, 0, 1, 0, 0, 0, 0, -40}, {{0, 1, 2}, {3, 4, 5}});
     body b(node);
     ASSERT_EQ(b.render_smooth_normals.size(), 6u);
     expect_vector(b.render_flat_normals[0], 0, 0, 1);
     expect_vector(b.render_flat_normals[3], 0, 1, 0);
-    for (int c : {0, 1, 3, 4}) expect_vector(b.render_smooth_normals[c], 0, 0.7071068f, 0.7071068f);
+    for (int c : {0, 1, 3, 4})
+        expect_vector(b.render_smooth_normals[c], 0, 0.7071068f, 0.7071068f);
     expect_vector(b.render_smooth_normals[2], 0, 0, 1);
 }
 
@@ -87,10 +87,12 @@ TEST(BodyRenderTest, ReadsOnlyTheValidFrontOfTheCurrentList) {
         b.RecalculateNormals();
         EXPECT_EQ(b.render_counts, c.render_counts);
         size_t corners = 0;
-        for (int n : c.render_counts) corners += static_cast<size_t>(n);
+        for (int n : c.render_counts)
+            corners += static_cast<size_t>(n);
         EXPECT_EQ(b.render_positions.size(), corners);
         EXPECT_EQ(b.render_smooth_normals.size(), corners);
-        for (const Vector3<float>& n : b.render_flat_normals) EXPECT_TRUE(n.z == 0.0f || n.z == 1.0f);
+        for (const Vector3<float>& n : b.render_flat_normals)
+            EXPECT_TRUE(n.z == 0.0f || n.z == 1.0f);
     }
 }
 
@@ -115,11 +117,13 @@ TEST(BodyRenderTest, OptimizeTwiceKeepsOneProgressiveMesh) {
 #endif
     ASSERT_GE(b.mesh_id, 0);
     int live = 0;
-    for (auto* mesh : simplers) live += mesh != nullptr;
+    for (auto* mesh : simplers)
+        live += mesh != nullptr;
     EXPECT_EQ(live, 1);
     b.release_progressive_mesh();
     EXPECT_EQ(b.mesh_id, -1);
-    for (auto* mesh : simplers) EXPECT_EQ(mesh, nullptr);
+    for (auto* mesh : simplers)
+        EXPECT_EQ(mesh, nullptr);
 }
 
 TEST(BodyRenderTest, ReleaseDropsStaleHandles) {

@@ -3,8 +3,8 @@
 
 #include "body.h"
 #include "bone_influence.h"
-#include "skeleton.h"
 #include "scene_fixture.h"
+#include "skeleton.h"
 
 using quorin::body;
 using scene_test::Fbx_Scene;
@@ -27,14 +27,17 @@ TEST(BoneWeightTest, KeepsTheFourStrongestScaledToUnitLength) {
         {"single influence", {{3, 0.25}}, {3, 0, 0, 0}, {1, 0, 0, 0}},
         {"unit sum is not unit length", {{0, 0.5}, {1, 0.5}}, {0, 1, 0, 0}, {0.7071068f, 0.7071068f, 0, 0}},
         {"negative weight never enters", {{2, -0.5}, {1, 0.5}}, {1, 0, 0, 0}, {1, 0, 0, 0}},
-        {"stronger fifth replaces the weakest", {{0, 0.1}, {1, 0.2}, {2, 0.3}, {3, 0.4}, {4, 0.5}},
-         {4, 1, 2, 3}, {0.6804138f, 0.2721655f, 0.4082483f, 0.5443311f}},
+        {"stronger fifth replaces the weakest",
+         {{0, 0.1}, {1, 0.2}, {2, 0.3}, {3, 0.4}, {4, 0.5}},
+         {4, 1, 2, 3},
+         {0.6804138f, 0.2721655f, 0.4082483f, 0.5443311f}},
         {"nothing", {}, {0, 0, 0, 0}, {0, 0, 0, 0}},
     };
     for (const Influence_Case& c : cases) {
         SCOPED_TRACE(c.what);
         body::BoneWeight record{{0, 0, 0, 0}, {0, 0, 0, 0}};
-        for (auto [bone, weight] : c.influences) quorin::add_bone_influence(record, bone, weight);
+        for (auto [bone, weight] : c.influences)
+            quorin::add_bone_influence(record, bone, weight);
         quorin::scale_bone_weights(record);
         for (int k = 0; k < 4; ++k) {
             EXPECT_EQ(record.indices[k], c.bones[k]) << "slot " << k;
@@ -81,8 +84,10 @@ TEST(BoneWeightTest, UnskinnedMeshesOfASkinnedBodyGetEmptyInfluences) {
     s.add_skin(skinned, {{{0, 1.0}, {1, 1.0}, {2, 1.0}}});
     body b(node);
     ASSERT_EQ(b.bone_weights.size(), 6u);
-    for (int c = 0; c < 3; ++c) EXPECT_EQ(b.bone_weights[c].weights[0], 0.0f);
-    for (int c = 3; c < 6; ++c) EXPECT_EQ(b.bone_weights[c].weights[0], 1.0f);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(b.bone_weights[c].weights[0], 0.0f);
+    for (int c = 3; c < 6; ++c)
+        EXPECT_EQ(b.bone_weights[c].weights[0], 1.0f);
     EXPECT_EQ(b.render_bone_weights.size(), 6u);
 }
 

@@ -31,12 +31,14 @@ TEST(CameraTest, ProductOfRowMajorMatrices) {
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j) {
             float sum = 0;
-            for (int k = 0; k < 4; ++k) sum += a.m[4 * i + k] * b.m[4 * k + j];
+            for (int k = 0; k < 4; ++k)
+                sum += a.m[4 * i + k] * b.m[4 * k + j];
             EXPECT_EQ(out.m[4 * i + j], sum);
         }
     Matrix4f id = identity();
     a.multiply(&out, &id);
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(out.m[i], a.m[i]);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(out.m[i], a.m[i]);
 }
 
 TEST(CameraTest, TrackballCases) {
@@ -54,7 +56,8 @@ TEST(CameraTest, TrackballCases) {
         SCOPED_TRACE(c.what);
         float q[4];
         quorin::trackball(q, c.p1x, c.p1y, c.p2x, c.p2y);
-        for (int k = 0; k < 4; ++k) EXPECT_NEAR(q[k], c.q[k], 1e-6) << k;
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR(q[k], c.q[k], 1e-6) << k;
     }
 }
 
@@ -111,7 +114,8 @@ TEST_F(Camera_Fixture, ViewMovesAndScalesTheFocusBox) {
     const float p[4] = {1, 2, 3, 1};
     float out[4] = {0, 0, 0, 0};
     for (int j = 0; j < 4; ++j)
-        for (int k = 0; k < 4; ++k) out[j] += p[k] * camera.view.m[4 * k + j];
+        for (int k = 0; k < 4; ++k)
+            out[j] += p[k] * camera.view.m[4 * k + j];
     EXPECT_FLOAT_EQ(out[0], 0);
     EXPECT_FLOAT_EQ(out[1], 0);
     EXPECT_FLOAT_EQ(out[2], -100);
@@ -127,7 +131,8 @@ TEST_F(Camera_Fixture, RotateStepsTheTrackballAndRenormalisesEvery98thStep) {
     EXPECT_EQ(camera.last_x, 110.0f);
     // A rotation about y: model row 0 is (cos, 0, -sin) for this quaternion.
     EXPECT_NEAR(camera.model.m[0], 1 - 2 * 0.0626229f * 0.0626229f, 1e-6);
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(camera.mvp.m[i], camera.view.m[i]) << i; // identity projection
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(camera.mvp.m[i], camera.view.m[i]) << i; // identity projection
 
     // The counter is process-wide: step until a renormalisation shows, then count 98 more.
     auto length = [&] {
@@ -145,7 +150,8 @@ TEST_F(Camera_Fixture, RotateStepsTheTrackballAndRenormalisesEvery98thStep) {
     ASSERT_LT(steps, 99);
     EXPECT_FLOAT_EQ(camera.rotation[3], 0.5f);
     camera.rotation[3] = 2;
-    for (int i = 0; i < 97; ++i) camera.rotate(0, 0);
+    for (int i = 0; i < 97; ++i)
+        camera.rotate(0, 0);
     EXPECT_EQ(camera.rotation[3], 2.0f); // the 97th step after a renormalisation does not
     camera.rotate(0, 0);
     EXPECT_FLOAT_EQ(camera.rotation[3], 0.5f); // the 98th does
@@ -156,12 +162,14 @@ TEST_F(Camera_Fixture, PointsOutsideTheControlAreLimited) {
     camera.last_y = 50;
     camera.rotate(100000, 50); // x maps to 1, as at the right edge
     float far[4];
-    for (int k = 0; k < 4; ++k) far[k] = camera.rotation[k];
+    for (int k = 0; k < 4; ++k)
+        far[k] = camera.rotation[k];
     camera.reset();
     camera.last_x = 100;
     camera.last_y = 50;
     camera.rotate(200, 50);
-    for (int k = 0; k < 4; ++k) EXPECT_NEAR(camera.rotation[k], far[k], 1e-6);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_NEAR(camera.rotation[k], far[k], 1e-6);
 }
 
 TEST(FocusTest, BoxOfTheSelectedBodies) {

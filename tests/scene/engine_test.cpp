@@ -53,12 +53,15 @@ struct Engine_Fixture : testing::Test {
 bool readable_by_the_fbx_layer(const std::string& file) {
     FbxManager* manager = FbxManager::Create();
     FbxImporter* importer = FbxImporter::Create(manager, "");
-    bool ok = importer->Initialize(file.c_str(), -1, nullptr) && importer->Import(FbxScene::Create(manager, "probe"));
+    bool ok = importer->Initialize(file.c_str(), -1, nullptr) &&
+              importer->Import(FbxScene::Create(manager, "probe"));
     manager->Destroy();
     return ok;
 }
 
-int corner_count(const FbxMesh* mesh) { return mesh->GetPolygonVertices() ? mesh->GetPolygonVertexCount() : 0; }
+int corner_count(const FbxMesh* mesh) {
+    return mesh->GetPolygonVertices() ? mesh->GetPolygonVertexCount() : 0;
+}
 
 bool all_triangles(const body& b) {
     for (const body::quorin_mesh& m : b.meshes)
@@ -75,7 +78,8 @@ void check_body(const body& b) {
     for (const body::quorin_mesh& m : b.meshes) {
         int n = corner_count(m.mesh);
         blocks.push_back(n);
-        for (int j = 0; j < n; ++j) blocks.push_back(static_cast<int>(corners) + j);
+        for (int j = 0; j < n; ++j)
+            blocks.push_back(static_cast<int>(corners) + j);
         corners += static_cast<size_t>(n);
         ASSERT_NE(m.mesh_skin, nullptr);
         for (const quorin::skin::Channel* c : {&m.mesh_skin->diffuse, &m.mesh_skin->transparent}) {
@@ -89,7 +93,8 @@ void check_body(const body& b) {
     EXPECT_EQ(b.current_triangle_count, static_cast<int>(b.triangles.size()));
     EXPECT_EQ(b.vertices.size(), corners);
     EXPECT_EQ(b.unique_indices.size(), corners);
-    for (size_t size : {b.bone_weights.size(), b.normals.size(), b.colors.size(), b.uvs.size(), b.uvs2.size()})
+    for (size_t size :
+         {b.bone_weights.size(), b.normals.size(), b.colors.size(), b.uvs.size(), b.uvs2.size()})
         EXPECT_TRUE(size == 0 || size == corners) << size << " of " << corners;
 
     // Corners of one control point share the welded index; a welded index means one position.
@@ -127,7 +132,9 @@ void check_body(const body& b) {
             bone.cluster->GetTransformMatrix(transform);
             FbxAMatrix back = link * bone.bind_matrix, expected = transform * geometry;
             for (int r = 0; r < 4; ++r)
-                for (int c = 0; c < 4; ++c) EXPECT_NEAR(back.Get(r, c), expected.Get(r, c), 1e-6 * (1 + std::fabs(expected.Get(r, c))));
+                for (int c = 0; c < 4; ++c)
+                    EXPECT_NEAR(back.Get(r, c), expected.Get(r, c),
+                                1e-6 * (1 + std::fabs(expected.Get(r, c))));
         }
     }
 
@@ -151,7 +158,8 @@ TEST_F(Engine_Fixture, EveryRealSceneLoadsIntoConsistentBodies) {
         ASSERT_TRUE(engine::instance()->load_scene(file));
         EXPECT_EQ(quorin::skin::fbx_filename, file);
         ASSERT_NE(engine::instance()->m_animation, nullptr);
-        for (const body* b : engine::instance()->m_scene->bodies) check_body(*b);
+        for (const body* b : engine::instance()->m_scene->bodies)
+            check_body(*b);
     }
 }
 
@@ -166,7 +174,8 @@ TEST_F(Engine_Fixture, FailedLoadLeavesNoSceneAndSecondLoadReplacesTheFirst) {
     ASSERT_EQ(e->m_scene->bodies.size(), 1u);
     EXPECT_EQ(e->m_scene->bodies[0]->name, "Cube");
 
-    for (const std::string& bad : {std::string("/nonexistent/scene.fbx"), std::string(TRIMVIEW_SOURCE_DIR "/CMakeLists.txt")}) {
+    for (const std::string& bad :
+         {std::string("/nonexistent/scene.fbx"), std::string(TRIMVIEW_SOURCE_DIR "/CMakeLists.txt")}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(e->load_scene(bad));
         EXPECT_EQ(e->m_scene, nullptr);
@@ -190,20 +199,99 @@ constexpr FbxLongLong second = FbxTime::kTicksPerSecond;
 TEST_F(Engine_Fixture, RealScenesGiveTheirBodiesStacksAndAttributes) {
     const std::vector<std::string> pyramids = [] {
         std::vector<std::string> names{"Box01"};
-        for (int i = 4; i <= 19; ++i) names.push_back((i < 10 ? "Pyramid0" : "Pyramid") + std::to_string(i));
+        for (int i = 4; i <= 19; ++i)
+            names.push_back((i < 10 ? "Pyramid0" : "Pyramid") + std::to_string(i));
         return names;
     }();
     const Scene_Facts facts[] = {
-        {"max2009_blob_6100_binary.fbx", true, pyramids, {"Take 001"}, second / 30, false, true, false, false, false, 0},
-        {"max_transformed_skin_7500_ascii.fbx", true, {"Box001"}, {"Take 001"}, second / 30, true, true, false, false, true, 5},
-        {"blender_279_sausage_7400_binary.fbx", true, {"Skin"}, {"Skeleton|Base", "Skeleton|Spin", "Skeleton|Wiggle"},
-         second / 24, true, false, false, false, true, 3},
-        {"blender_279_uv_sets_7400_binary.fbx", true, {"Cube"}, {}, second / 24, true, true, true, false, false, 0},
-        {"maya_uv_and_color_sets_7500_binary.fbx", true, {"pCube1"}, {"Take 001"}, second / 24, true, true, true, true, false, 0},
-        {"FBX/close_to_identity_transforms.fbx", false, {"Cube2", "Cube1", "Cube3", "Cube1"}, {"Take 001"}, second / 24,
-         true, true, false, false, false, 0},
-        {"FBX/huesitos.fbx", false, {"Cylinder"}, {"Armature|Action"}, second / 25, true, true, false, false, true, 9},
-        {"FBX/global_settings.fbx", false, {"Mball", "Cube"}, {}, second / 24, true, false, false, false, false, 0},
+        {"max2009_blob_6100_binary.fbx",
+         true,
+         pyramids,
+         {"Take 001"},
+         second / 30,
+         false,
+         true,
+         false,
+         false,
+         false,
+         0},
+        {"max_transformed_skin_7500_ascii.fbx",
+         true,
+         {"Box001"},
+         {"Take 001"},
+         second / 30,
+         true,
+         true,
+         false,
+         false,
+         true,
+         5},
+        {"blender_279_sausage_7400_binary.fbx",
+         true,
+         {"Skin"},
+         {"Skeleton|Base", "Skeleton|Spin", "Skeleton|Wiggle"},
+         second / 24,
+         true,
+         false,
+         false,
+         false,
+         true,
+         3},
+        {"blender_279_uv_sets_7400_binary.fbx",
+         true,
+         {"Cube"},
+         {},
+         second / 24,
+         true,
+         true,
+         true,
+         false,
+         false,
+         0},
+        {"maya_uv_and_color_sets_7500_binary.fbx",
+         true,
+         {"pCube1"},
+         {"Take 001"},
+         second / 24,
+         true,
+         true,
+         true,
+         true,
+         false,
+         0},
+        {"FBX/close_to_identity_transforms.fbx",
+         false,
+         {"Cube2", "Cube1", "Cube3", "Cube1"},
+         {"Take 001"},
+         second / 24,
+         true,
+         true,
+         false,
+         false,
+         false,
+         0},
+        {"FBX/huesitos.fbx",
+         false,
+         {"Cylinder"},
+         {"Armature|Action"},
+         second / 25,
+         true,
+         true,
+         false,
+         false,
+         true,
+         9},
+        {"FBX/global_settings.fbx",
+         false,
+         {"Mball", "Cube"},
+         {},
+         second / 24,
+         true,
+         false,
+         false,
+         false,
+         false,
+         0},
     };
     for (const Scene_Facts& f : facts) {
         SCOPED_TRACE(f.file);
@@ -215,7 +303,8 @@ TEST_F(Engine_Fixture, RealScenesGiveTheirBodiesStacksAndAttributes) {
         engine* e = engine::instance();
         ASSERT_TRUE(e->load_scene(path));
         std::vector<std::string> names;
-        for (const body* b : e->m_scene->bodies) names.push_back(b->name);
+        for (const body* b : e->m_scene->bodies)
+            names.push_back(b->name);
         EXPECT_EQ(names, f.bodies);
         std::vector<std::string> stacks;
         for (int i = 0; i < e->m_animation->stack_names.GetCount(); ++i)
@@ -227,8 +316,10 @@ TEST_F(Engine_Fixture, RealScenesGiveTheirBodiesStacksAndAttributes) {
         } else {
             FbxTakeInfo* take = e->m_scene->fbx_scene->GetTakeInfo(f.stacks[0].c_str());
             FbxTimeSpan span;
-            if (take) span = take->mLocalTimeSpan;
-            else e->m_scene->fbx_scene->GetGlobalSettings().GetTimelineDefaultTimeSpan(span);
+            if (take)
+                span = take->mLocalTimeSpan;
+            else
+                e->m_scene->fbx_scene->GetGlobalSettings().GetTimelineDefaultTimeSpan(span);
             EXPECT_EQ(e->m_animation->start, span.GetStart());
             EXPECT_EQ(e->m_animation->stop, span.GetStop());
             EXPECT_EQ(e->m_animation->current, e->m_animation->start);
@@ -320,10 +411,12 @@ TEST_F(Engine_Fixture, LoadedScenesAreInYUpCentimetresAndTriangles) {
     if (z_up.empty()) GTEST_SKIP() << "shared FBX models not found";
     ASSERT_TRUE(engine::instance()->load_scene(z_up));
     const FbxGlobalSettings& settings = engine::instance()->m_scene->fbx_scene->GetGlobalSettings();
-    if (settings.GetAxisSystem() != FbxAxisSystem(FbxAxisSystem::eYAxis, FbxAxisSystem::eParityOdd, FbxAxisSystem::eRightHanded))
+    if (settings.GetAxisSystem() !=
+        FbxAxisSystem(FbxAxisSystem::eYAxis, FbxAxisSystem::eParityOdd, FbxAxisSystem::eRightHanded))
         GTEST_SKIP() << "the FBX layer does not convert axis systems yet";
     EXPECT_EQ(settings.GetSystemUnit().GetScaleFactor(), 1.0);
-    for (const body* b : engine::instance()->m_scene->bodies) EXPECT_TRUE(all_triangles(*b)) << b->name;
+    for (const body* b : engine::instance()->m_scene->bodies)
+        EXPECT_TRUE(all_triangles(*b)) << b->name;
 }
 
 TEST_F(Engine_Fixture, MultiMaterialMeshIsSplitIntoOneRecordPerMaterial) {
@@ -333,7 +426,8 @@ TEST_F(Engine_Fixture, MultiMaterialMeshIsSplitIntoOneRecordPerMaterial) {
     const body& b = *engine::instance()->m_scene->bodies.at(0);
     if (b.meshes.size() == 1) GTEST_SKIP() << "the FBX layer does not split meshes per material yet";
     EXPECT_EQ(b.meshes.size(), 7u);
-    for (const body::quorin_mesh& m : b.meshes) EXPECT_EQ(corner_count(m.mesh) % 3, 0);
+    for (const body::quorin_mesh& m : b.meshes)
+        EXPECT_EQ(corner_count(m.mesh) % 3, 0);
 }
 
 // Reduces a body through the mesh core as the programs do; returns the faces kept.

@@ -49,7 +49,9 @@ std::vector<std::string> texts() {
 
 } // namespace
 
-HWND GetDlgItem(HWND dialog, int id) { return dialog == fake_dialog && id == 1020 ? fake_bar : nullptr; }
+HWND GetDlgItem(HWND dialog, int id) {
+    return dialog == fake_dialog && id == 1020 ? fake_bar : nullptr;
+}
 
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wparam, LPARAM) {
     if (window == fake_bar && message == PBM_SETPOS) events.push_back("pos " + std::to_string(wparam));
@@ -64,8 +66,8 @@ BOOL SetWindowTextA(HWND window, const char* text) {
 namespace {
 
 TEST_F(Sink_Fixture, ImportProgressFillsTwentyToEighty) {
-    const std::pair<float, const char*> cases[] = {{0.0f, "pos 20"}, {50.0f, "pos 50"}, {100.0f, "pos 80"},
-                                                   {33.3f, "pos 39"}};
+    const std::pair<float, const char*> cases[] = {
+        {0.0f, "pos 20"}, {50.0f, "pos 50"}, {100.0f, "pos 80"}, {33.3f, "pos 39"}};
     for (auto [percentage, expected] : cases) {
         events.clear();
         EXPECT_TRUE(quorin::scene::ImporterProgressCallback(nullptr, percentage, "ignored"));
@@ -80,15 +82,18 @@ TEST_F(Sink_Fixture, BodyStepsReportInConstructionOrder) {
     s.add_skin(mesh, {{{0, 1.0}}});
     FbxLayerElementNormal* normals = mesh->CreateElementNormal();
     normals->SetMappingMode(FbxLayerElement::eByPolygonVertex);
-    for (int i = 0; i < 3; ++i) normals->GetDirectArray().Add(FbxVector4(0, 0, 1, 0));
+    for (int i = 0; i < 3; ++i)
+        normals->GetDirectArray().Add(FbxVector4(0, 0, 1, 0));
     FbxLayerElementUV* uvs = mesh->CreateElementUV("uv");
     uvs->SetMappingMode(FbxLayerElement::eByControlPoint);
-    for (int i = 0; i < 3; ++i) uvs->GetDirectArray().Add(FbxVector2(i, 0));
+    for (int i = 0; i < 3; ++i)
+        uvs->GetDirectArray().Add(FbxVector2(i, 0));
     events.clear();
     quorin::body b(node);
-    EXPECT_EQ(texts(), (std::vector<std::string>{"Filling vertices...", "Filling indices...", "Filling normals...",
-                                                 "Filling skeleton...", "Permutating...", "Filling triangles...",
-                                                 "Filling normals...", "Filling uvs..."}));
+    EXPECT_EQ(texts(),
+              (std::vector<std::string>{"Filling vertices...", "Filling indices...", "Filling normals...",
+                                        "Filling skeleton...", "Permutating...", "Filling triangles...",
+                                        "Filling normals...", "Filling uvs..."}));
     // Each pass: the reset to 0, a report at item 0, 100 at its end.
     const std::vector<std::string> seen = without_resets();
     std::vector<std::string> first(seen.begin(), seen.begin() + 3);
@@ -107,8 +112,10 @@ TEST_F(Sink_Fixture, LoadingReportsEveryStep) {
     std::vector<std::string> load;
     bool inside = false;
     for (const std::string& e : without_resets()) {
-        if (e.rfind("text ", 0) == 0) inside = e == "text Loading from file...";
-        else if (inside) load.push_back(e);
+        if (e.rfind("text ", 0) == 0)
+            inside = e == "text Loading from file...";
+        else if (inside)
+            load.push_back(e);
     }
     ASSERT_GE(load.size(), 7u);
     EXPECT_EQ(load[0], "pos 10");

@@ -7,7 +7,9 @@ namespace scene_test {
 
 Fbx_Scene::Fbx_Scene() : manager(FbxManager::Create()), scene(FbxScene::Create(manager, "test")) {}
 
-Fbx_Scene::~Fbx_Scene() { manager->Destroy(); }
+Fbx_Scene::~Fbx_Scene() {
+    manager->Destroy();
+}
 
 FbxNode* Fbx_Scene::add_node(const char* name, FbxNode* parent) {
     FbxNode* node = FbxNode::Create(scene, name);
@@ -23,7 +25,8 @@ FbxMesh* Fbx_Scene::add_mesh(FbxNode* node, const std::vector<double>& points,
         mesh->SetControlPointAt(FbxVector4(points[i], points[i + 1], points[i + 2]), static_cast<int>(i / 3));
     for (const std::vector<int>& polygon : polygons) {
         mesh->BeginPolygon();
-        for (int corner : polygon) mesh->AddPolygon(corner);
+        for (int corner : polygon)
+            mesh->AddPolygon(corner);
         mesh->EndPolygon();
     }
     if (node->GetNodeAttribute())
@@ -40,7 +43,8 @@ FbxSkin* Fbx_Scene::add_skin(FbxMesh* mesh, const std::vector<std::vector<std::p
     for (const auto& influences : clusters) {
         FbxCluster* cluster = FbxCluster::Create(scene, "cluster");
         if (linked) cluster->SetLink(bone);
-        for (auto [point, weight] : influences) cluster->AddControlPointIndex(point, weight);
+        for (auto [point, weight] : influences)
+            cluster->AddControlPointIndex(point, weight);
         skin->AddCluster(cluster);
     }
     mesh->AddDeformer(skin);
@@ -56,8 +60,12 @@ std::string existing(const std::string& path) {
 
 } // namespace
 
-std::string shared_model(const char* name) { return existing(std::string(TRIMVIEW_SHARED_MODELS) + "/fbx/" + name); }
+std::string shared_model(const char* name) {
+    return existing(std::string(TRIMVIEW_SHARED_MODELS) + "/fbx/" + name);
+}
 
-std::string assimp_model(const char* name) { return existing(std::string(TRIMVIEW_ASSIMP_MODELS) + "/" + name); }
+std::string assimp_model(const char* name) {
+    return existing(std::string(TRIMVIEW_ASSIMP_MODELS) + "/" + name);
+}
 
 } // namespace scene_test

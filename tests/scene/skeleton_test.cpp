@@ -11,7 +11,8 @@ namespace {
 
 void expect_matrix_near(const FbxAMatrix& a, const FbxAMatrix& b) {
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) EXPECT_NEAR(a.Get(r, c), b.Get(r, c), 1e-9) << "row " << r << " col " << c;
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR(a.Get(r, c), b.Get(r, c), 1e-9) << "row " << r << " col " << c;
 }
 
 TEST(SkeletonTest, ListsEveryClusterInDeformerOrder) {

@@ -17,7 +17,9 @@ namespace {
 void set_colour(FbxSurfaceMaterial* m, const char* name, double r, double g, double b) {
     FbxPropertyT<FbxDouble3>(m, name, FbxDouble3()).Set(FbxDouble3(r, g, b));
 }
-void set_number(FbxSurfaceMaterial* m, const char* name, double v) { FbxPropertyT<double>(m, name, 0).Set(v); }
+void set_number(FbxSurfaceMaterial* m, const char* name, double v) {
+    FbxPropertyT<double>(m, name, 0).Set(v);
+}
 
 void expect_colour(const skin::Channel& c, float r, float g, float b) {
     EXPECT_FLOAT_EQ(c.color[0], r);
@@ -66,7 +68,8 @@ struct Texture_Folder : testing::Test {
         ASSERT_NE(mkdtemp(pattern), nullptr);
         root = pattern;
         fs::create_directories(root / "moved" / "maps");
-        for (const char* file : {"moved/maps/relative.png", "moved/bare.png", "stored.png", "moved/other.png"})
+        for (const char* file :
+             {"moved/maps/relative.png", "moved/bare.png", "stored.png", "moved/other.png"})
             std::ofstream(root / file) << "image";
         skin::fbx_filename = (root / "moved" / "scene.fbx").string();
     }
