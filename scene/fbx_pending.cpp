@@ -121,7 +121,9 @@ bool evaluate_global_bounding_box(FbxNode* node, FbxVector4& min, FbxVector4& ma
     std::vector<FbxVector4> points;
     for (int i = 0; i < node->GetNodeAttributeCount(); ++i) {
         const FbxMesh* mesh = FbxCast<FbxMesh>(node->GetNodeAttributeByIndex(i));
-        if (mesh) points.insert(points.end(), mesh->control_points().begin(), mesh->control_points().end());
+        if (mesh && mesh->GetControlPointsCount() > 0)
+            points.insert(points.end(), mesh->GetControlPoints(),
+                          mesh->GetControlPoints() + mesh->GetControlPointsCount());
     }
     FbxAMatrix geometric = fbx_eval::geometric_transform(node->GetGeometricTranslation(FbxNode::eSourcePivot),
                                                          node->GetGeometricRotation(FbxNode::eSourcePivot),

@@ -6,6 +6,7 @@
 #include "animation.h"
 #include "body.h"
 #include "camera_record.h"
+#include "engine.h"
 #include "scene.h"
 #include "scene_fixture.h"
 
@@ -170,6 +171,24 @@ TEST_F(Camera_Fixture, PointsOutsideTheControlAreLimited) {
     camera.rotate(200, 50);
     for (int k = 0; k < 4; ++k)
         EXPECT_NEAR(camera.rotation[k], far[k], 1e-6);
+}
+
+TEST(CameraTest, NewSceneResetsEveryCamera) {
+    quorin::engine* e = quorin::engine::instance();
+    e->add_camera();
+    ASSERT_FALSE(e->m_cameras.empty());
+    camera_record* camera = e->m_cameras.back();
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(camera->mvp.m[i], identity().m[i]);
+    camera->zoom = 3.0f;
+    camera->wireframe = true;
+    e->new_scene();
+    EXPECT_EQ(camera->zoom, 80.0f);
+    EXPECT_FALSE(camera->wireframe);
+    e->release_scene();
+    EXPECT_EQ(e->m_scene, nullptr);
+    delete camera;
+    e->m_cameras.pop_back();
 }
 
 TEST(FocusTest, BoxOfTheSelectedBodies) {

@@ -184,6 +184,23 @@ TEST_F(Engine_Fixture, FailedLoadLeavesNoSceneAndSecondLoadReplacesTheFirst) {
     }
 }
 
+TEST_F(Engine_Fixture, NewSceneMakesTheSdkObjects) {
+    engine* e = engine::instance();
+    e->new_scene();
+    ASSERT_NE(e->m_scene, nullptr);
+    ASSERT_NE(e->m_scene->manager, nullptr);
+    ASSERT_NE(e->m_scene->fbx_scene, nullptr);
+    EXPECT_STREQ(e->m_scene->fbx_scene->GetName(), "My Scene");
+    ASSERT_NE(e->m_scene->manager->GetIOSettings(), nullptr);
+    EXPECT_STREQ(e->m_scene->manager->GetIOSettings()->GetName(), "IOSRoot");
+    EXPECT_EQ(e->m_scene->importer, nullptr);
+    EXPECT_TRUE(e->m_scene->bodies.empty());
+    EXPECT_EQ(e->m_animation, nullptr);
+
+    quorin::scene unmanaged; // no manager: nothing to import into
+    EXPECT_FALSE(unmanaged.load_from_file(TRIMVIEW_SOURCE_DIR "/CMakeLists.txt"));
+}
+
 struct Scene_Facts {
     const char* file;
     bool shared;
