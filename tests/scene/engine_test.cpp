@@ -209,6 +209,7 @@ struct Scene_Facts {
     FbxLongLong frame_ticks;
     bool normals, uvs, uvs2, colors, weights;
     size_t bones;
+    int start_frame, stop_frame; // span of the first stack, in frames
 };
 
 constexpr FbxLongLong second = FbxTime::kTicksPerSecond;
@@ -220,96 +221,29 @@ TEST_F(Engine_Fixture, RealScenesGiveTheirBodiesStacksAndAttributes) {
             names.push_back((i < 10 ? "Pyramid0" : "Pyramid") + std::to_string(i));
         return names;
     }();
+    // clang-format off
     const Scene_Facts facts[] = {
-        {"max2009_blob_6100_binary.fbx",
-         true,
-         pyramids,
-         {"Take 001"},
-         second / 30,
-         false,
-         true,
-         false,
-         false,
-         false,
-         0},
-        {"max_transformed_skin_7500_ascii.fbx",
-         true,
-         {"Box001"},
-         {"Take 001"},
-         second / 30,
-         true,
-         true,
-         false,
-         false,
-         true,
-         5},
-        {"blender_279_sausage_7400_binary.fbx",
-         true,
-         {"Skin"},
-         {"Skeleton|Base", "Skeleton|Spin", "Skeleton|Wiggle"},
-         second / 24,
-         true,
-         false,
-         false,
-         false,
-         true,
-         3},
-        {"blender_279_uv_sets_7400_binary.fbx",
-         true,
-         {"Cube"},
-         {},
-         second / 24,
-         true,
-         true,
-         true,
-         false,
-         false,
-         0},
-        {"maya_uv_and_color_sets_7500_binary.fbx",
-         true,
-         {"pCube1"},
-         {"Take 001"},
-         second / 24,
-         true,
-         true,
-         true,
-         true,
-         false,
-         0},
-        {"FBX/close_to_identity_transforms.fbx",
-         false,
-         {"Cube2", "Cube1", "Cube3", "Cube1"},
-         {"Take 001"},
-         second / 24,
-         true,
-         true,
-         false,
-         false,
-         false,
-         0},
-        {"FBX/huesitos.fbx",
-         false,
-         {"Cylinder"},
-         {"Armature|Action"},
-         second / 25,
-         true,
-         true,
-         false,
-         false,
-         true,
-         9},
-        {"FBX/global_settings.fbx",
-         false,
-         {"Mball", "Cube"},
-         {},
-         second / 24,
-         true,
-         false,
-         false,
-         false,
-         false,
-         0},
+        // file, shared folder, bodies, stacks, frame, normals, uvs, uvs2, colours, weights, bones, first span
+        {"max2009_blob_6100_binary.fbx", true, pyramids, {"Take 001"}, second / 30,
+         false, true, false, false, false, 0, 0, 24},
+        {"max_transformed_skin_7500_ascii.fbx", true, {"Box001"}, {"Take 001"}, second / 30,
+         true, true, false, false, true, 5, 0, 100},
+        {"blender_279_sausage_7400_binary.fbx", true, {"Skin"}, {"Skeleton|Base", "Skeleton|Spin", "Skeleton|Wiggle"},
+         second / 24, true, false, false, false, true, 3, 0, 1},
+        {"blender_279_uv_sets_7400_binary.fbx", true, {"Cube"}, {}, second / 24,
+         true, true, true, false, false, 0, 0, 0},
+        {"maya_uv_and_color_sets_7500_binary.fbx", true, {"pCube1"}, {"Take 001"}, second / 24,
+         true, true, true, true, false, 0, 1, 120},
+        {"maya_blend_shape_cube_7700_binary.fbx", true, {"pCube1"}, {"Take 001"}, second / 24,
+         true, true, false, false, false, 0, 1, 120},
+        {"FBX/close_to_identity_transforms.fbx", false, {"Cube2", "Cube1", "Cube3", "Cube1"}, {"Take 001"}, second / 24,
+         true, true, false, false, false, 0, 1, 120},
+        {"FBX/huesitos.fbx", false, {"Cylinder"}, {"Armature|Action"}, second / 25,
+         true, true, false, false, true, 9, 0, 39},
+        {"FBX/global_settings.fbx", false, {"Mball", "Cube"}, {}, second / 24,
+         true, false, false, false, false, 0, 0, 0},
     };
+    // clang-format on
     for (const Scene_Facts& f : facts) {
         SCOPED_TRACE(f.file);
         std::string path = f.shared ? shared_model(f.file) : assimp_model(f.file);
@@ -331,16 +265,9 @@ TEST_F(Engine_Fixture, RealScenesGiveTheirBodiesStacksAndAttributes) {
         if (f.stacks.empty()) {
             EXPECT_EQ(e->m_animation->current, FBXSDK_TIME_INFINITE);
         } else {
-            FbxTakeInfo* take = e->m_scene->fbx_scene->GetTakeInfo(f.stacks[0].c_str());
-            FbxTimeSpan span;
-            if (take)
-                span = take->mLocalTimeSpan;
-            else
-                e->m_scene->fbx_scene->GetGlobalSettings().GetTimelineDefaultTimeSpan(span);
-            EXPECT_EQ(e->m_animation->start, span.GetStart());
-            EXPECT_EQ(e->m_animation->stop, span.GetStop());
+            EXPECT_EQ(e->m_animation->start, e->m_animation->frame_period * f.start_frame);
+            EXPECT_EQ(e->m_animation->stop, e->m_animation->frame_period * f.stop_frame);
             EXPECT_EQ(e->m_animation->current, e->m_animation->start);
-            EXPECT_LT(e->m_animation->start, e->m_animation->stop);
         }
         const body& b = *e->m_scene->bodies.front();
         EXPECT_EQ(!b.uvs.empty(), f.uvs);
