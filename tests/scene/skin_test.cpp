@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "body.h"
 #include "scene_fixture.h"
 #include "skin.h"
 
@@ -134,6 +135,46 @@ TEST_F(Texture_Folder, OnlyTheFirstTextureOfAColourCounts) {
     skin k2(second);
     EXPECT_EQ(k2.diffuse.texture, (root / "stored.png").string());
     expect_colour(k2.diffuse, 0, 0, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(BodyMaterialTest, EachMeshTakesTheMaterialOfItsFirstPolygon) {
+    struct Case {
+        const char* what;
+        bool element;
+        std::vector<int> indices; // the material element's index array
+        float red;                // diffuse red of the skin made
+    };
+    const Case cases[] = {
+        {"second material first", true, {1, 0}, 0.25f},   {"first material", true, {0, 1}, 0.75f},
+        {"index naming no material", true, {5, 0}, 1.0f}, {"element without indices", true, {}, 1.0f},
+        {"no material element", false, {}, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fbx_Scene s;
+        FbxNode* node = s.add_node("n");
+        FbxMesh* mesh = s.add_mesh(node, {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0}, {{0, 1, 2}, {2, 1, 3}});
+        for (double red : {0.75, 0.25}) {
+            FbxSurfaceMaterial* m = FbxSurfaceMaterial::Create(s.scene, "m");
+            set_colour(m, "DiffuseColor", red, 0, 0);
+            set_number(m, "DiffuseFactor", 1);
+            node->AddMaterial(m);
+        }
+        if (c.element) {
+            FbxLayerElementMaterial* e = mesh->CreateElementMaterial();
+            e->SetMappingMode(FbxLayerElement::eByPolygon);
+            e->SetReferenceMode(FbxLayerElement::eIndexToDirect);
+            e->GetIndexArray().items() = c.indices;
+        }
+        quorin::body b(node);
+        ASSERT_EQ(b.meshes.size(), 1u);
+        ASSERT_NE(b.meshes[0].mesh_skin, nullptr);
+        EXPECT_EQ(b.meshes[0].mesh_skin->diffuse.color[0], c.red);
+    }
 }
 
 } // namespace
