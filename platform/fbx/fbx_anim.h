@@ -22,7 +22,9 @@ class FbxAnimStack : public FbxObject {
         LocalStart.Set(span.GetStart());
         LocalStop.Set(span.GetStop());
     }
-    FbxTimeSpan GetReferenceTimeSpan() const { return FbxTimeSpan(ReferenceStart.Get(), ReferenceStop.Get()); }
+    FbxTimeSpan GetReferenceTimeSpan() const {
+        return FbxTimeSpan(ReferenceStart.Get(), ReferenceStop.Get());
+    }
     int GetMemberCount() const;
     FbxAnimLayer* GetMember(int index) const;
 

@@ -13,11 +13,14 @@ FBX_OBJECT_CLASS_ID(FbxBlendShapeChannel, FbxSubDeformer)
 FBX_OBJECT_CLASS_ID(FbxBlendShape, FbxDeformer)
 
 void FbxCluster::SetLink(const FbxNode* node) {
-    while (FbxNode* old = GetLink()) DisconnectSrcObject(old);
+    while (FbxNode* old = GetLink())
+        DisconnectSrcObject(old);
     if (node) ConnectSrcObject(const_cast<FbxNode*>(node));
 }
 
-FbxNode* FbxCluster::GetLink() const { return GetSrcObject<FbxNode>(0); }
+FbxNode* FbxCluster::GetLink() const {
+    return GetSrcObject<FbxNode>(0);
+}
 
 void FbxCluster::copy_to(FbxObject& target) const {
     FbxSubDeformer::copy_to(target);
@@ -29,11 +32,21 @@ void FbxCluster::copy_to(FbxObject& target) const {
     t.link_mode_ = link_mode_;
 }
 
-bool FbxSkin::AddCluster(FbxCluster* cluster) { return ConnectSrcObject(cluster); }
-FbxCluster* FbxSkin::RemoveCluster(FbxCluster* cluster) { return DisconnectSrcObject(cluster) ? cluster : nullptr; }
-int FbxSkin::GetClusterCount() const { return GetSrcObjectCount<FbxCluster>(); }
-FbxCluster* FbxSkin::GetCluster(int index) const { return GetSrcObject<FbxCluster>(index); }
-FbxGeometry* FbxSkin::GetGeometry() const { return GetDstObject<FbxGeometry>(0); }
+bool FbxSkin::AddCluster(FbxCluster* cluster) {
+    return ConnectSrcObject(cluster);
+}
+FbxCluster* FbxSkin::RemoveCluster(FbxCluster* cluster) {
+    return DisconnectSrcObject(cluster) ? cluster : nullptr;
+}
+int FbxSkin::GetClusterCount() const {
+    return GetSrcObjectCount<FbxCluster>();
+}
+FbxCluster* FbxSkin::GetCluster(int index) const {
+    return GetSrcObject<FbxCluster>(index);
+}
+FbxGeometry* FbxSkin::GetGeometry() const {
+    return GetDstObject<FbxGeometry>(0);
+}
 
 bool FbxBlendShapeChannel::AddTargetShape(FbxShape* shape, double full_weight) {
     if (!ConnectSrcObject(shape)) return false;
@@ -52,18 +65,30 @@ FbxShape* FbxBlendShapeChannel::RemoveTargetShape(FbxShape* shape) {
     return nullptr;
 }
 
-int FbxBlendShapeChannel::GetTargetShapeCount() const { return GetSrcObjectCount<FbxShape>(); }
-FbxShape* FbxBlendShapeChannel::GetTargetShape(int index) { return GetSrcObject<FbxShape>(index); }
-const FbxShape* FbxBlendShapeChannel::GetTargetShape(int index) const { return GetSrcObject<FbxShape>(index); }
+int FbxBlendShapeChannel::GetTargetShapeCount() const {
+    return GetSrcObjectCount<FbxShape>();
+}
+FbxShape* FbxBlendShapeChannel::GetTargetShape(int index) {
+    return GetSrcObject<FbxShape>(index);
+}
+const FbxShape* FbxBlendShapeChannel::GetTargetShape(int index) const {
+    return GetSrcObject<FbxShape>(index);
+}
 
 void FbxBlendShapeChannel::copy_to(FbxObject& target) const {
     FbxSubDeformer::copy_to(target);
     static_cast<FbxBlendShapeChannel&>(target).full_weights = full_weights;
 }
 
-bool FbxBlendShape::AddBlendShapeChannel(FbxBlendShapeChannel* channel) { return ConnectSrcObject(channel); }
-int FbxBlendShape::GetBlendShapeChannelCount() const { return GetSrcObjectCount<FbxBlendShapeChannel>(); }
+bool FbxBlendShape::AddBlendShapeChannel(FbxBlendShapeChannel* channel) {
+    return ConnectSrcObject(channel);
+}
+int FbxBlendShape::GetBlendShapeChannelCount() const {
+    return GetSrcObjectCount<FbxBlendShapeChannel>();
+}
 FbxBlendShapeChannel* FbxBlendShape::GetBlendShapeChannel(int index) const {
     return GetSrcObject<FbxBlendShapeChannel>(index);
 }
-FbxGeometry* FbxBlendShape::GetGeometry() const { return GetDstObject<FbxGeometry>(0); }
+FbxGeometry* FbxBlendShape::GetGeometry() const {
+    return GetDstObject<FbxGeometry>(0);
+}

@@ -52,7 +52,9 @@ class FbxCluster : public FbxSubDeformer {
 
     // Influences: control-point indices and their weights, in step.
     int GetControlPointIndicesCount() const { return static_cast<int>(indices.size()); }
-    int* GetControlPointIndices() const { return indices.empty() ? nullptr : const_cast<int*>(indices.data()); }
+    int* GetControlPointIndices() const {
+        return indices.empty() ? nullptr : const_cast<int*>(indices.data());
+    }
     double* GetControlPointWeights() const {
         return weights.empty() ? nullptr : const_cast<double*>(weights.data());
     }

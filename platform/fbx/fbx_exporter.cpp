@@ -38,13 +38,15 @@ bool FbxExporter::Initialize(const char* file_name, int writer_id, FbxIOSettings
     file_name_ = file_name ? file_name : "";
     settings_ = settings;
     FbxIOPluginRegistry* registry = GetFbxManager()->GetIOPluginRegistry();
-    if (writer_id < 0 || writer_id >= registry->GetWriterFormatCount()) writer_id = registry->GetNativeWriterFormat();
+    if (writer_id < 0 || writer_id >= registry->GetWriterFormatCount())
+        writer_id = registry->GetNativeWriterFormat();
     writer_ = writer_id;
     if (file_name_.empty()) {
         status_.SetCode(FbxStatus::eInvalidParameter, "No file name given");
         return false;
     }
-    if (writer_ != FbxIOPluginRegistry::fbx_binary_writer && writer_ != FbxIOPluginRegistry::fbx_ascii_writer) {
+    if (writer_ != FbxIOPluginRegistry::fbx_binary_writer &&
+        writer_ != FbxIOPluginRegistry::fbx_ascii_writer) {
         std::string reason = std::string("The writer for ") + registry->GetWriterFormatDescription(writer_) +
                              " is not available";
         status_.SetCode(FbxStatus::eInvalidFileVersion, reason.c_str());
@@ -62,7 +64,8 @@ bool FbxExporter::Initialize(const char* file_name, int writer_id, FbxIOSettings
 bool FbxExporter::Export(FbxDocument* document, bool) {
     const FbxScene* scene = FbxCast<FbxScene>(document);
     if (!initialized_ || !scene) {
-        status_.SetCode(FbxStatus::eFailure, initialized_ ? "No scene to export" : "The exporter was not initialized");
+        status_.SetCode(FbxStatus::eFailure,
+                        initialized_ ? "No scene to export" : "The exporter was not initialized");
         return false;
     }
     fbx_scene_io::write_options options;

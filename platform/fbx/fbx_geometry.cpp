@@ -50,21 +50,32 @@ template <class T> static void remove(std::vector<std::unique_ptr<T>>& list, con
                list.end());
 }
 
-FbxLayerElementNormal* FbxGeometryBase::GetElementNormal(int index) const { return element_at(normals_, index); }
-FbxLayerElementNormal* FbxGeometryBase::CreateElementNormal() { return append(normals_); }
+FbxLayerElementNormal* FbxGeometryBase::GetElementNormal(int index) const {
+    return element_at(normals_, index);
+}
+FbxLayerElementNormal* FbxGeometryBase::CreateElementNormal() {
+    return append(normals_);
+}
 FbxLayerElementVertexColor* FbxGeometryBase::GetElementVertexColor(int index) const {
     return element_at(colors_, index);
 }
-FbxLayerElementVertexColor* FbxGeometryBase::CreateElementVertexColor() { return append(colors_); }
-FbxLayerElementMaterial* FbxGeometryBase::GetElementMaterial(int index) const { return element_at(materials_, index); }
-FbxLayerElementMaterial* FbxGeometryBase::CreateElementMaterial() { return append(materials_); }
+FbxLayerElementVertexColor* FbxGeometryBase::CreateElementVertexColor() {
+    return append(colors_);
+}
+FbxLayerElementMaterial* FbxGeometryBase::GetElementMaterial(int index) const {
+    return element_at(materials_, index);
+}
+FbxLayerElementMaterial* FbxGeometryBase::CreateElementMaterial() {
+    return append(materials_);
+}
 
 static bool of_type(const FbxLayerElementUV& uv, FbxLayerElement::EType type) {
     return type == FbxLayerElement::eUnknown || uv.texture_type == type;
 }
 
 int FbxGeometryBase::GetElementUVCount(FbxLayerElement::EType type) const {
-    return static_cast<int>(std::count_if(uvs_.begin(), uvs_.end(), [&](const auto& uv) { return of_type(*uv, type); }));
+    return static_cast<int>(
+        std::count_if(uvs_.begin(), uvs_.end(), [&](const auto& uv) { return of_type(*uv, type); }));
 }
 
 FbxLayerElementUV* FbxGeometryBase::GetElementUV(int index, FbxLayerElement::EType type) const {
@@ -88,10 +99,18 @@ FbxLayerElementUV* FbxGeometryBase::CreateElementUV(const char* name, FbxLayerEl
     return uv;
 }
 
-void FbxGeometryBase::RemoveElementNormal(FbxLayerElementNormal* e) { remove(normals_, e); }
-void FbxGeometryBase::RemoveElementVertexColor(FbxLayerElementVertexColor* e) { remove(colors_, e); }
-void FbxGeometryBase::RemoveElementUV(FbxLayerElementUV* e) { remove(uvs_, e); }
-void FbxGeometryBase::RemoveElementMaterial(FbxLayerElementMaterial* e) { remove(materials_, e); }
+void FbxGeometryBase::RemoveElementNormal(FbxLayerElementNormal* e) {
+    remove(normals_, e);
+}
+void FbxGeometryBase::RemoveElementVertexColor(FbxLayerElementVertexColor* e) {
+    remove(colors_, e);
+}
+void FbxGeometryBase::RemoveElementUV(FbxLayerElementUV* e) {
+    remove(uvs_, e);
+}
+void FbxGeometryBase::RemoveElementMaterial(FbxLayerElementMaterial* e) {
+    remove(materials_, e);
+}
 
 void FbxGeometryBase::clear_geometry() {
     control_points_.clear();
@@ -102,9 +121,11 @@ void FbxGeometryBase::clear_geometry() {
     kept_elements.clear();
 }
 
-template <class T> static void copy_elements(const std::vector<std::unique_ptr<T>>& from, std::vector<std::unique_ptr<T>>& to) {
+template <class T>
+static void copy_elements(const std::vector<std::unique_ptr<T>>& from, std::vector<std::unique_ptr<T>>& to) {
     to.clear();
-    for (const auto& e : from) to.push_back(std::make_unique<T>(*e));
+    for (const auto& e : from)
+        to.push_back(std::make_unique<T>(*e));
 }
 
 void FbxGeometryBase::copy_to(FbxObject& target) const {
@@ -130,7 +151,9 @@ int FbxGeometry::AddDeformer(FbxDeformer* deformer) {
     return GetDeformerCount() - 1;
 }
 
-int FbxGeometry::GetDeformerCount() const { return GetSrcObjectCount<FbxDeformer>(); }
+int FbxGeometry::GetDeformerCount() const {
+    return GetSrcObjectCount<FbxDeformer>();
+}
 
 int FbxGeometry::GetDeformerCount(FbxDeformer::EDeformerType type) const {
     int n = 0, all = GetDeformerCount();
@@ -217,7 +240,9 @@ void FbxMesh::copy_to(FbxObject& target) const {
 
 // --- shape ---
 
-FbxBlendShapeChannel* FbxShape::GetBlendShapeChannel() const { return GetDstObject<FbxBlendShapeChannel>(0); }
+FbxBlendShapeChannel* FbxShape::GetBlendShapeChannel() const {
+    return GetDstObject<FbxBlendShapeChannel>(0);
+}
 
 FbxGeometry* FbxShape::GetBaseGeometry() const {
     FbxBlendShapeChannel* channel = GetBlendShapeChannel();

@@ -32,7 +32,8 @@ class FbxGeometryBase : public FbxNodeAttribute {
     FbxLayerElementVertexColor* CreateElementVertexColor();
     // UV sets of a texture channel; eUnknown counts and finds the sets of every channel.
     int GetElementUVCount(FbxLayerElement::EType type = FbxLayerElement::eUnknown) const;
-    FbxLayerElementUV* GetElementUV(int index = 0, FbxLayerElement::EType type = FbxLayerElement::eUnknown) const;
+    FbxLayerElementUV* GetElementUV(int index = 0,
+                                    FbxLayerElement::EType type = FbxLayerElement::eUnknown) const;
     FbxLayerElementUV* GetElementUV(const char* name) const;
     FbxLayerElementUV* CreateElementUV(const char* name,
                                        FbxLayerElement::EType type = FbxLayerElement::eTextureDiffuse);
@@ -54,7 +55,9 @@ class FbxGeometryBase : public FbxNodeAttribute {
     const std::vector<std::unique_ptr<FbxLayerElementNormal>>& normal_elements() const { return normals_; }
     const std::vector<std::unique_ptr<FbxLayerElementVertexColor>>& color_elements() const { return colors_; }
     const std::vector<std::unique_ptr<FbxLayerElementUV>>& uv_elements() const { return uvs_; }
-    const std::vector<std::unique_ptr<FbxLayerElementMaterial>>& material_elements() const { return materials_; }
+    const std::vector<std::unique_ptr<FbxLayerElementMaterial>>& material_elements() const {
+        return materials_;
+    }
     // Layer elements of kinds we do not model (smoothing, tangents, ...): the record, and
     // the layer it was listed in.
     struct kept_element {

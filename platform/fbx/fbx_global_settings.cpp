@@ -9,7 +9,9 @@ using namespace fbx_values;
 
 void FbxGlobalSettings::set_defaults() {
     properties().clear();
-    auto add_int = [&](const char* name, int v) { add_property(name, "int", "Integer", "").values = {of_int(v)}; };
+    auto add_int = [&](const char* name, int v) {
+        add_property(name, "int", "Integer", "").values = {of_int(v)};
+    };
     auto add_double = [&](const char* name, double v) {
         add_property(name, "double", "Number", "").values = {of_double(v)};
     };
@@ -42,7 +44,8 @@ int FbxGlobalSettings::get_int(const char* name, int fallback) const {
 
 void FbxGlobalSettings::set_int(const char* name, int value) {
     FbxProperty p = FindProperty(name);
-    if (!p.IsValid()) p = FbxProperty(FbxPropertyHandle(this, &add_property(name, "int", "Integer", ""), true));
+    if (!p.IsValid())
+        p = FbxProperty(FbxPropertyHandle(this, &add_property(name, "int", "Integer", ""), true));
     p.Set<int>(value);
 }
 
@@ -52,7 +55,9 @@ FbxTime::EMode FbxGlobalSettings::GetTimeMode() const {
     return static_cast<FbxTime::EMode>(mode);
 }
 
-void FbxGlobalSettings::SetTimeMode(FbxTime::EMode mode) { set_int("TimeMode", mode); }
+void FbxGlobalSettings::SetTimeMode(FbxTime::EMode mode) {
+    set_int("TimeMode", mode);
+}
 
 double FbxGlobalSettings::GetCustomFrameRate() const {
     FbxProperty p = FindProperty("CustomFrameRate");
@@ -67,16 +72,22 @@ void FbxGlobalSettings::GetTimelineDefaultTimeSpan(FbxTimeSpan& span) const {
 }
 
 void FbxGlobalSettings::SetTimelineDefaultTimeSpan(const FbxTimeSpan& span) {
-    for (auto [name, t] : {std::pair{"TimeSpanStart", span.GetStart()}, std::pair{"TimeSpanStop", span.GetStop()}}) {
+    for (auto [name, t] :
+         {std::pair{"TimeSpanStart", span.GetStart()}, std::pair{"TimeSpanStop", span.GetStop()}}) {
         FbxProperty p = FindProperty(name);
-        if (!p.IsValid()) p = FbxProperty(FbxPropertyHandle(this, &add_property(name, "KTime", "Time", ""), true));
+        if (!p.IsValid())
+            p = FbxProperty(FbxPropertyHandle(this, &add_property(name, "KTime", "Time", ""), true));
         p.Set<FbxTime>(t);
     }
 }
 
 // An axis number outside 0..2 or a sign other than -1 reads as the default.
-static int axis_or(int v, int fallback) { return v >= 0 && v <= 2 ? v : fallback; }
-static int sign_of(int v) { return v < 0 ? -1 : 1; }
+static int axis_or(int v, int fallback) {
+    return v >= 0 && v <= 2 ? v : fallback;
+}
+static int sign_of(int v) {
+    return v < 0 ? -1 : 1;
+}
 
 FbxGlobalSettings::axes FbxGlobalSettings::get_axes() const {
     axes a;
@@ -108,7 +119,8 @@ double FbxGlobalSettings::get_unit_scale() const {
 void FbxGlobalSettings::set_unit_scale(double centimetres) {
     FbxProperty p = FindProperty("UnitScaleFactor");
     if (!p.IsValid())
-        p = FbxProperty(FbxPropertyHandle(this, &add_property("UnitScaleFactor", "double", "Number", ""), true));
+        p = FbxProperty(
+            FbxPropertyHandle(this, &add_property("UnitScaleFactor", "double", "Number", ""), true));
     p.Set<double>(centimetres);
 }
 
@@ -141,7 +153,8 @@ FbxAxisSystem FbxGlobalSettings::GetAxisSystem() const {
     int front = (a.front == even ? FbxAxisSystem::eParityEven : FbxAxisSystem::eParityOdd) * a.front_sign;
     // Right-handed when the coord axis is up x front.
     bool right = cross_sign(a.up, a.up_sign, a.front, a.front_sign, a.coord) == a.coord_sign;
-    return FbxAxisSystem(static_cast<FbxAxisSystem::EUpVector>(up), static_cast<FbxAxisSystem::EFrontVector>(front),
+    return FbxAxisSystem(static_cast<FbxAxisSystem::EUpVector>(up),
+                         static_cast<FbxAxisSystem::EFrontVector>(front),
                          right ? FbxAxisSystem::eRightHanded : FbxAxisSystem::eLeftHanded);
 }
 

@@ -13,6 +13,7 @@ bool FbxImporter::Initialize(const char* file_name, int reader_id, FbxIOSettings
     status_.Clear();
     initialized_ = false;
     document_ = fbx_io::document();
+    document_.version = 0;
     file_name_ = file_name ? file_name : "";
     if (file_name_.empty()) {
         status_.SetCode(FbxStatus::eInvalidParameter, "No file name given");
@@ -26,8 +27,8 @@ bool FbxImporter::Initialize(const char* file_name, int reader_id, FbxIOSettings
         return false;
     }
     if (!registry->ReaderIsFBX(reader_id)) {
-        std::string reason = std::string("The reader for ") + registry->GetReaderFormatDescription(reader_id) +
-                             " is not available";
+        std::string reason = std::string("The reader for ") +
+                             registry->GetReaderFormatDescription(reader_id) + " is not available";
         status_.SetCode(FbxStatus::eInvalidFileVersion, reason.c_str());
         return false;
     }
@@ -37,6 +38,7 @@ bool FbxImporter::Initialize(const char* file_name, int reader_id, FbxIOSettings
         std::string reason = file_name_ + ": " + error;
         status_.SetCode(FbxStatus::eInvalidFile, reason.c_str());
         document_ = fbx_io::document();
+        document_.version = 0;
         return false;
     }
     initialized_ = true;
@@ -60,6 +62,11 @@ bool FbxImporter::Import(FbxDocument* document, bool) {
     report(0.0f);
     bool ok = fbx_scene_io::read_scene(document_, *scene, status_, report);
     if (ok) report(100.0f);
+    // The record tree is not needed any more; a file is imported once.
+    uint32_t version = document_.version;
+    document_ = fbx_io::document();
+    document_.version = version;
+    initialized_ = false;
     return ok;
 }
 

@@ -17,18 +17,48 @@ typedef bool (*FbxProgressCallback)(void* args, float percentage, const char* st
 
 class FbxSceneRenamer {
   public:
-    enum ERenamingMode { eNone = 0, eMAYA_TO_FBX5, eMAYA_TO_FBX_MB75, eMAYA_TO_FBX_MB70, eFBXMB75_TO_FBXMB70,
-                         eFBX_TO_FBX, eMAYA_TO_FBX, eFBX_TO_MAYA, eLW_TO_FBX, eFBX_TO_LW, eXSI_TO_FBX,
-                         eFBX_TO_XSI, eMAX_TO_FBX, eFBX_TO_MAX, eMB_TO_FBX, eFBX_TO_MB, eDAE_TO_FBX,
-                         eFBX_TO_DAE };
+    enum ERenamingMode {
+        eNone = 0,
+        eMAYA_TO_FBX5,
+        eMAYA_TO_FBX_MB75,
+        eMAYA_TO_FBX_MB70,
+        eFBXMB75_TO_FBXMB70,
+        eFBX_TO_FBX,
+        eMAYA_TO_FBX,
+        eFBX_TO_MAYA,
+        eLW_TO_FBX,
+        eFBX_TO_LW,
+        eXSI_TO_FBX,
+        eFBX_TO_XSI,
+        eMAX_TO_FBX,
+        eFBX_TO_MAX,
+        eMB_TO_FBX,
+        eFBX_TO_MB,
+        eDAE_TO_FBX,
+        eFBX_TO_DAE
+    };
 };
 
 // The built-in readers and writers, by id (their position) and description.
 class FbxIOPluginRegistry {
   public:
-    enum reader_id { fbx_binary_reader = 0, fbx_ascii_reader, collada_reader, obj_reader, max3ds_reader, dxf_reader };
-    enum writer_id { fbx_binary_writer = 0, fbx_ascii_writer, collada_writer, fbx6_binary_writer, fbx6_ascii_writer,
-                     obj_writer, dxf_writer };
+    enum reader_id {
+        fbx_binary_reader = 0,
+        fbx_ascii_reader,
+        collada_reader,
+        obj_reader,
+        max3ds_reader,
+        dxf_reader
+    };
+    enum writer_id {
+        fbx_binary_writer = 0,
+        fbx_ascii_writer,
+        collada_writer,
+        fbx6_binary_writer,
+        fbx6_ascii_writer,
+        obj_writer,
+        dxf_writer
+    };
 
     int GetReaderFormatCount() const;
     const char* GetReaderFormatDescription(int id) const;
@@ -57,7 +87,8 @@ class FbxImporter : public FbxObject {
     // Opens and parses the file with the given reader (-1: judged by content). False,
     // with the reason in the status, when the file cannot be read.
     bool Initialize(const char* file_name, int reader_id = -1, FbxIOSettings* settings = nullptr);
-    // Fills the scene (a document) from the file Initialize read; blocking.
+    // Fills the scene (a document) from the file Initialize read; blocking. A file is
+    // imported once: a second Import needs a new Initialize.
     bool Import(FbxDocument* document, bool non_blocking = false);
     FbxStatus& GetStatus() { return status_; }
     const char* GetFileName() const { return file_name_.c_str(); }
@@ -66,7 +97,7 @@ class FbxImporter : public FbxObject {
         callback_args_ = args;
     }
     void GetFileVersion(int& major, int& minor, int& revision) const;
-    bool IsFBX() const { return initialized_; }
+    bool IsFBX() const { return document_.version >= 6000; }
 
   protected:
     FbxImporter(FbxManager* manager, const char* name) : FbxObject(manager, name) {}
@@ -84,7 +115,8 @@ class FbxExporter : public FbxObject {
     FBX_OBJECT_CLASS(FbxExporter, FbxObject)
   public:
     // "FBX201300" (FBX 7.3 files); any other version is refused.
-    bool SetFileExportVersion(FbxString version, FbxSceneRenamer::ERenamingMode mode = FbxSceneRenamer::eNone);
+    bool SetFileExportVersion(FbxString version,
+                              FbxSceneRenamer::ERenamingMode mode = FbxSceneRenamer::eNone);
     // Chooses the writer (-1: the native one) and checks that the file can be created.
     bool Initialize(const char* file_name, int writer_id = -1, FbxIOSettings* settings = nullptr);
     bool Export(FbxDocument* document, bool non_blocking = false);

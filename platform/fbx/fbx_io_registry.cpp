@@ -13,7 +13,7 @@ struct format {
 };
 
 const format readers[] = {
-    {"FBX binary (*.fbx)", "fbx"}, {"FBX ascii (*.fbx)", "fbx"},    {"Collada DAE (*.dae)", "dae"},
+    {"FBX binary (*.fbx)", "fbx"}, {"FBX ascii (*.fbx)", "fbx"},     {"Collada DAE (*.dae)", "dae"},
     {"Alias OBJ (*.obj)", "obj"},  {"3D Studio 3DS (*.3ds)", "3ds"}, {"AutoCAD DXF (*.dxf)", "dxf"},
 };
 
@@ -30,7 +30,8 @@ int find(const format* list, int count, const char* text, bool by_extension) {
     if (!text) return -1;
     if (by_extension && *text == '.') ++text;
     for (int i = 0; i < count; ++i)
-        if (by_extension ? strcasecmp(list[i].extension, text) == 0 : std::strcmp(list[i].description, text) == 0)
+        if (by_extension ? strcasecmp(list[i].extension, text) == 0
+                         : std::strcmp(list[i].description, text) == 0)
             return i;
     return -1;
 }
@@ -47,9 +48,11 @@ std::string first_line(const unsigned char* data, size_t size, char comment) {
     size_t i = 0;
     if (size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF) i = 3;
     while (i < size) {
-        while (i < size && (data[i] == ' ' || data[i] == '\t' || data[i] == '\r' || data[i] == '\n')) ++i;
+        while (i < size && (data[i] == ' ' || data[i] == '\t' || data[i] == '\r' || data[i] == '\n'))
+            ++i;
         size_t start = i;
-        while (i < size && data[i] != '\n' && data[i] != '\r') ++i;
+        while (i < size && data[i] != '\n' && data[i] != '\r')
+            ++i;
         if (start == i) break;
         if (comment && data[start] == static_cast<unsigned char>(comment)) continue;
         return std::string(reinterpret_cast<const char*>(data + start), i - start);
@@ -64,28 +67,41 @@ bool starts_with_word(const std::string& line, const char* word) {
 
 } // namespace
 
-int FbxIOPluginRegistry::GetReaderFormatCount() const { return reader_count; }
+int FbxIOPluginRegistry::GetReaderFormatCount() const {
+    return reader_count;
+}
 const char* FbxIOPluginRegistry::GetReaderFormatDescription(int id) const {
     return id >= 0 && id < reader_count ? readers[id].description : nullptr;
 }
 const char* FbxIOPluginRegistry::GetReaderFormatExtension(int id) const {
     return id >= 0 && id < reader_count ? readers[id].extension : nullptr;
 }
-int FbxIOPluginRegistry::FindReaderIDByDescription(const char* d) const { return find(readers, reader_count, d, false); }
-int FbxIOPluginRegistry::FindReaderIDByExtension(const char* e) const { return find(readers, reader_count, e, true); }
+int FbxIOPluginRegistry::FindReaderIDByDescription(const char* d) const {
+    return find(readers, reader_count, d, false);
+}
+int FbxIOPluginRegistry::FindReaderIDByExtension(const char* e) const {
+    return find(readers, reader_count, e, true);
+}
 
-int FbxIOPluginRegistry::GetWriterFormatCount() const { return writer_count; }
+int FbxIOPluginRegistry::GetWriterFormatCount() const {
+    return writer_count;
+}
 const char* FbxIOPluginRegistry::GetWriterFormatDescription(int id) const {
     return id >= 0 && id < writer_count ? writers[id].description : nullptr;
 }
 const char* FbxIOPluginRegistry::GetWriterFormatExtension(int id) const {
     return id >= 0 && id < writer_count ? writers[id].extension : nullptr;
 }
-int FbxIOPluginRegistry::FindWriterIDByDescription(const char* d) const { return find(writers, writer_count, d, false); }
-int FbxIOPluginRegistry::FindWriterIDByExtension(const char* e) const { return find(writers, writer_count, e, true); }
+int FbxIOPluginRegistry::FindWriterIDByDescription(const char* d) const {
+    return find(writers, writer_count, d, false);
+}
+int FbxIOPluginRegistry::FindWriterIDByExtension(const char* e) const {
+    return find(writers, writer_count, e, true);
+}
 
 bool FbxIOPluginRegistry::WriterIsFBX(int id) const {
-    return id == fbx_binary_writer || id == fbx_ascii_writer || id == fbx6_binary_writer || id == fbx6_ascii_writer;
+    return id == fbx_binary_writer || id == fbx_ascii_writer || id == fbx6_binary_writer ||
+           id == fbx6_ascii_writer;
 }
 
 int FbxIOPluginRegistry::detect_content(const unsigned char* data, size_t size) {

@@ -22,7 +22,9 @@ FbxManager::FbxManager() : registry_(std::make_unique<FbxIOPluginRegistry>()) {}
 
 FbxManager::~FbxManager() = default;
 
-FbxManager* FbxManager::Create() { return new FbxManager(); }
+FbxManager* FbxManager::Create() {
+    return new FbxManager();
+}
 
 void FbxManager::Destroy() {
     std::vector<FbxObject*> all = objects_;
@@ -30,7 +32,9 @@ void FbxManager::Destroy() {
     delete this;
 }
 
-bool FbxManager::LoadPluginsDirectory(const char*, const char*) { return true; }
+bool FbxManager::LoadPluginsDirectory(const char*, const char*) {
+    return true;
+}
 
 void FbxManager::adopt(FbxObject* object) {
     object->manager_slot = objects_.size();
@@ -51,7 +55,8 @@ void FbxManager::destroy_objects(const std::vector<FbxObject*>& doomed) {
     std::unordered_set<FbxScene*> scenes;
     for (FbxObject* o : doomed)
         if (o->GetScene() && !gone.count(o->GetScene())) scenes.insert(o->GetScene());
-    for (FbxScene* s : scenes) s->remove_objects(doomed);
+    for (FbxScene* s : scenes)
+        s->remove_objects(doomed);
     for (FbxObject* o : doomed) {
         if (FbxScene* s = FbxCast<FbxScene>(o))
             for (FbxObject* held : s->objects())
@@ -70,6 +75,7 @@ void FbxManager::destroy_objects(const std::vector<FbxObject*>& doomed) {
             if (!gone.count(l.other)) {
                 auto& back = l.other->src_links_;
                 std::erase_if(back, [&](const fbx_link& b) { return b.other == o; });
+                l.other->sources_changed();
                 l.other->forget(o);
             }
         if (io_settings_ == o) io_settings_ = nullptr;

@@ -43,14 +43,18 @@ int FbxPose::Add(FbxNode* node, const FbxMatrix& matrix, bool local, bool multip
     return GetCount() - 1;
 }
 
-FbxNode* FbxPose::GetNode(int index) const { return index >= 0 && index < GetCount() ? entries_[index].node : nullptr; }
+FbxNode* FbxPose::GetNode(int index) const {
+    return index >= 0 && index < GetCount() ? entries_[index].node : nullptr;
+}
 
 const FbxMatrix& FbxPose::GetMatrix(int index) const {
     static const FbxMatrix identity;
     return index >= 0 && index < GetCount() ? entries_[index].matrix : identity;
 }
 
-bool FbxPose::IsLocalMatrix(int index) const { return index >= 0 && index < GetCount() && entries_[index].local; }
+bool FbxPose::IsLocalMatrix(int index) const {
+    return index >= 0 && index < GetCount() && entries_[index].local;
+}
 
 int FbxPose::Find(const FbxNode* node) const {
     for (int i = 0; i < GetCount(); ++i)
@@ -85,11 +89,17 @@ void FbxPose::forget(const FbxObject* dying) {
 
 // --- animation ---
 
-int FbxAnimStack::GetMemberCount() const { return GetSrcObjectCount<FbxAnimLayer>(); }
-FbxAnimLayer* FbxAnimStack::GetMember(int index) const { return GetSrcObject<FbxAnimLayer>(index); }
+int FbxAnimStack::GetMemberCount() const {
+    return GetSrcObjectCount<FbxAnimLayer>();
+}
+FbxAnimLayer* FbxAnimStack::GetMember(int index) const {
+    return GetSrcObject<FbxAnimLayer>(index);
+}
 
 // Channels are the curve node's properties, in order ("d|X", "d|Y", "d|Z").
-unsigned int FbxAnimCurveNode::GetChannelsCount() const { return static_cast<unsigned int>(properties().size()); }
+unsigned int FbxAnimCurveNode::GetChannelsCount() const {
+    return static_cast<unsigned int>(properties().size());
+}
 
 const char* FbxAnimCurveNode::channel_name(unsigned int channel) const {
     return channel < properties().size() ? properties()[channel]->name.c_str() : "";

@@ -13,8 +13,12 @@ FBX_OBJECT_CLASS_ID(FbxCamera, FbxNodeAttribute)
 FBX_OBJECT_CLASS_ID(FbxLight, FbxNodeAttribute)
 FBX_OBJECT_CLASS_ID(FbxNode, FbxObject)
 
-int FbxNodeAttribute::GetNodeCount() const { return GetDstObjectCount<FbxNode>(); }
-FbxNode* FbxNodeAttribute::GetNode(int index) const { return GetDstObject<FbxNode>(index); }
+int FbxNodeAttribute::GetNodeCount() const {
+    return GetDstObjectCount<FbxNode>();
+}
+FbxNode* FbxNodeAttribute::GetNode(int index) const {
+    return GetDstObject<FbxNode>(index);
+}
 
 void FbxNodeAttribute::copy_to(FbxObject& target) const {
     FbxObject::copy_to(target);
@@ -30,18 +34,25 @@ bool FbxNode::AddChild(FbxNode* child) {
     return ConnectSrcObject(child);
 }
 
-FbxNode* FbxNode::RemoveChild(FbxNode* child) { return DisconnectSrcObject(child) ? child : nullptr; }
+FbxNode* FbxNode::RemoveChild(FbxNode* child) {
+    return DisconnectSrcObject(child) ? child : nullptr;
+}
 
 int FbxNode::GetChildCount(bool recursive) const {
     int direct = GetSrcObjectCount<FbxNode>();
     if (!recursive) return direct;
     int total = direct;
-    for (int i = 0; i < direct; ++i) total += GetChild(i)->GetChildCount(true);
+    for (int i = 0; i < direct; ++i)
+        total += GetChild(i)->GetChildCount(true);
     return total;
 }
 
-FbxNode* FbxNode::GetChild(int index) const { return GetSrcObject<FbxNode>(index); }
-FbxNode* FbxNode::GetParent() const { return GetDstObject<FbxNode>(0); }
+FbxNode* FbxNode::GetChild(int index) const {
+    return GetSrcObject<FbxNode>(index);
+}
+FbxNode* FbxNode::GetParent() const {
+    return GetDstObject<FbxNode>(0);
+}
 
 FbxNode* FbxNode::FindChild(const char* name, bool recursive) const {
     if (!name) return nullptr;
@@ -59,8 +70,12 @@ FbxNodeAttribute* FbxNode::GetNodeAttribute() const {
     return GetSrcObject<FbxNodeAttribute>(0);
 }
 
-int FbxNode::GetNodeAttributeCount() const { return GetSrcObjectCount<FbxNodeAttribute>(); }
-FbxNodeAttribute* FbxNode::GetNodeAttributeByIndex(int index) const { return GetSrcObject<FbxNodeAttribute>(index); }
+int FbxNode::GetNodeAttributeCount() const {
+    return GetSrcObjectCount<FbxNodeAttribute>();
+}
+FbxNodeAttribute* FbxNode::GetNodeAttributeByIndex(int index) const {
+    return GetSrcObject<FbxNodeAttribute>(index);
+}
 
 FbxNodeAttribute* FbxNode::SetNodeAttribute(FbxNodeAttribute* attribute) {
     if (!attribute) return nullptr;
@@ -84,10 +99,16 @@ FbxNodeAttribute* FbxNode::RemoveNodeAttributeByIndex(int index) {
     return RemoveNodeAttribute(GetNodeAttributeByIndex(index));
 }
 
-FbxMesh* FbxNode::GetMesh() const { return FbxCast<FbxMesh>(GetNodeAttribute()); }
+FbxMesh* FbxNode::GetMesh() const {
+    return FbxCast<FbxMesh>(GetNodeAttribute());
+}
 
-int FbxNode::GetMaterialCount() const { return GetSrcObjectCount<FbxSurfaceMaterial>(); }
-FbxSurfaceMaterial* FbxNode::GetMaterial(int index) const { return GetSrcObject<FbxSurfaceMaterial>(index); }
+int FbxNode::GetMaterialCount() const {
+    return GetSrcObjectCount<FbxSurfaceMaterial>();
+}
+FbxSurfaceMaterial* FbxNode::GetMaterial(int index) const {
+    return GetSrcObject<FbxSurfaceMaterial>(index);
+}
 int FbxNode::AddMaterial(FbxSurfaceMaterial* material) {
     if (!material) return -1;
     ConnectSrcObject(material);
@@ -103,9 +124,15 @@ static FbxVector4 geometric(const FbxPropertyT<FbxDouble3>& p, FbxNode::EPivotSe
     return FbxVector4(v[0], v[1], v[2], 1.0);
 }
 
-FbxVector4 FbxNode::GetGeometricTranslation(EPivotSet set) const { return geometric(GeometricTranslation, set, 0); }
-FbxVector4 FbxNode::GetGeometricRotation(EPivotSet set) const { return geometric(GeometricRotation, set, 0); }
-FbxVector4 FbxNode::GetGeometricScaling(EPivotSet set) const { return geometric(GeometricScaling, set, 1); }
+FbxVector4 FbxNode::GetGeometricTranslation(EPivotSet set) const {
+    return geometric(GeometricTranslation, set, 0);
+}
+FbxVector4 FbxNode::GetGeometricRotation(EPivotSet set) const {
+    return geometric(GeometricRotation, set, 0);
+}
+FbxVector4 FbxNode::GetGeometricScaling(EPivotSet set) const {
+    return geometric(GeometricScaling, set, 1);
+}
 
 void FbxNode::SetGeometricTranslation(EPivotSet set, const FbxVector4& v) {
     if (set == eSourcePivot) GeometricTranslation.Set(FbxDouble3(v[0], v[1], v[2]));

@@ -27,7 +27,9 @@ void FbxObject::register_object(FbxObject* object, FbxManager* manager, FbxObjec
     if (scene) scene->add_object(object);
 }
 
-FbxDocument* FbxObject::GetDocument() const { return scene_; }
+FbxDocument* FbxObject::GetDocument() const {
+    return scene_;
+}
 
 void FbxObject::Destroy(bool recursive) {
     std::vector<FbxObject*> doomed{this};
@@ -68,7 +70,8 @@ void FbxObject::copy_to(FbxObject& target) const {
     target.kept_records = kept_records;
     target.property_template = property_template;
     target.properties_.clear();
-    for (const auto& p : properties_) target.properties_.push_back(std::make_unique<fbx_property_data>(*p));
+    for (const auto& p : properties_)
+        target.properties_.push_back(std::make_unique<fbx_property_data>(*p));
 }
 
 void FbxObject::remap(const fbx_clone_map&) {}
@@ -103,7 +106,8 @@ FbxProperty FbxObject::FindProperty(const char* name, bool case_sensitive) const
         return FbxProperty(FbxPropertyHandle(self, own, true));
     if (property_template)
         for (const fbx_property_data& p : *property_template)
-            if (same_name(p.name, name, case_sensitive)) return FbxProperty(FbxPropertyHandle(self, &p, false));
+            if (same_name(p.name, name, case_sensitive))
+                return FbxProperty(FbxPropertyHandle(self, &p, false));
     return FbxProperty();
 }
 
@@ -112,15 +116,21 @@ FbxProperty FbxObject::GetFirstProperty() const {
     return FbxProperty(FbxPropertyHandle(const_cast<FbxObject*>(this), properties_.front().get(), true));
 }
 
-
 // --- connections ---
 
 bool FbxObject::connect_src(FbxObject* src, const std::string& property, const std::string& src_property) {
     if (!src || src == this) return false;
-    for (const fbx_link& l : src_links_)
-        if (l.other == src && l.property == property && l.other_property == src_property) return false;
+    // A link is in both lists: look for a duplicate in the shorter one.
+    if (src->dst_links_.size() < src_links_.size()) {
+        for (const fbx_link& l : src->dst_links_)
+            if (l.other == this && l.property == src_property && l.other_property == property) return false;
+    } else {
+        for (const fbx_link& l : src_links_)
+            if (l.other == src && l.property == property && l.other_property == src_property) return false;
+    }
     src_links_.push_back({src, property, src_property});
     src->dst_links_.push_back({this, src_property, property});
+    sources_changed();
     return true;
 }
 
@@ -136,21 +146,35 @@ static bool erase_link(std::vector<fbx_link>& links, const FbxObject* other, con
 
 bool FbxObject::disconnect_src(FbxObject* src, const std::string& property, const std::string& src_property) {
     if (!src || !erase_link(src_links_, src, property, src_property)) return false;
+    sources_changed();
     erase_link(src->dst_links_, this, src_property, property);
     return true;
 }
 
 void FbxObject::disconnect_all() {
-    for (const fbx_link& l : src_links_) erase_link(l.other->dst_links_, this, l.other_property, l.property);
-    for (const fbx_link& l : dst_links_) erase_link(l.other->src_links_, this, l.other_property, l.property);
+    for (const fbx_link& l : src_links_)
+        erase_link(l.other->dst_links_, this, l.other_property, l.property);
+    for (const fbx_link& l : dst_links_) {
+        erase_link(l.other->src_links_, this, l.other_property, l.property);
+        l.other->sources_changed();
+    }
     src_links_.clear();
+    sources_changed();
     dst_links_.clear();
 }
 
-bool FbxObject::ConnectSrcObject(FbxObject* object) { return connect_src(object); }
-bool FbxObject::ConnectDstObject(FbxObject* object) { return object && object->connect_src(this); }
-bool FbxObject::DisconnectSrcObject(FbxObject* object) { return disconnect_src(object); }
-bool FbxObject::DisconnectDstObject(FbxObject* object) { return object && object->disconnect_src(this); }
+bool FbxObject::ConnectSrcObject(FbxObject* object) {
+    return connect_src(object);
+}
+bool FbxObject::ConnectDstObject(FbxObject* object) {
+    return object && object->connect_src(this);
+}
+bool FbxObject::DisconnectSrcObject(FbxObject* object) {
+    return disconnect_src(object);
+}
+bool FbxObject::DisconnectDstObject(FbxObject* object) {
+    return object && object->disconnect_src(this);
+}
 
 bool FbxObject::IsConnectedSrcObject(const FbxObject* object) const {
     return std::any_of(src_links_.begin(), src_links_.end(),
@@ -175,14 +199,55 @@ static FbxObject* nth_link(const std::vector<fbx_link>& links, const FbxCriteria
     return nullptr;
 }
 
-int FbxObject::GetSrcObjectCount() const { return count_links(src_links_, nullptr); }
-int FbxObject::GetSrcObjectCount(const FbxCriteria& c) const { return count_links(src_links_, &c); }
-FbxObject* FbxObject::GetSrcObject(int index) const { return nth_link(src_links_, nullptr, index); }
-FbxObject* FbxObject::GetSrcObject(const FbxCriteria& c, int index) const { return nth_link(src_links_, &c, index); }
-int FbxObject::GetDstObjectCount() const { return count_links(dst_links_, nullptr); }
-int FbxObject::GetDstObjectCount(const FbxCriteria& c) const { return count_links(dst_links_, &c); }
-FbxObject* FbxObject::GetDstObject(int index) const { return nth_link(dst_links_, nullptr, index); }
-FbxObject* FbxObject::GetDstObject(const FbxCriteria& c, int index) const { return nth_link(dst_links_, &c, index); }
+int FbxObject::GetSrcObjectCount() const {
+    return count_links(src_links_, nullptr);
+}
+
+int FbxObject::GetSrcObjectCount(const FbxCriteria& c) const {
+    src_cursor& k = cursor_;
+    if (k.count_version != src_version_ || k.count_class_id != c.class_id()) {
+        k.count = count_links(src_links_, &c);
+        k.count_version = src_version_;
+        k.count_class_id = c.class_id();
+    }
+    return k.count;
+}
+
+FbxObject* FbxObject::GetSrcObject(int index) const {
+    return nth_link(src_links_, nullptr, index);
+}
+
+FbxObject* FbxObject::GetSrcObject(const FbxCriteria& c, int index) const {
+    if (index < 0) return nullptr;
+    src_cursor& k = cursor_;
+    size_t start = 0;
+    int skip = index;
+    if (k.version == src_version_ && k.class_id == c.class_id() && k.index >= 0 && k.index <= index) {
+        start = k.position;
+        skip = index - k.index;
+    }
+    for (size_t i = start; i < src_links_.size(); ++i) {
+        const fbx_link& l = src_links_[i];
+        if (!l.property.empty() || !c.matches(l.other)) continue;
+        if (skip-- == 0) {
+            k = {src_version_, c.class_id(), index, i, k.count_version, k.count_class_id, k.count};
+            return l.other;
+        }
+    }
+    return nullptr;
+}
+int FbxObject::GetDstObjectCount() const {
+    return count_links(dst_links_, nullptr);
+}
+int FbxObject::GetDstObjectCount(const FbxCriteria& c) const {
+    return count_links(dst_links_, &c);
+}
+FbxObject* FbxObject::GetDstObject(int index) const {
+    return nth_link(dst_links_, nullptr, index);
+}
+FbxObject* FbxObject::GetDstObject(const FbxCriteria& c, int index) const {
+    return nth_link(dst_links_, &c, index);
+}
 
 FbxObject* FbxObject::FindSrcObject(const FbxCriteria& criteria, const char* name, int start) const {
     int count = GetSrcObjectCount(criteria);

@@ -33,6 +33,7 @@ class FbxCriteria {
   public:
     static FbxCriteria ObjectType(const FbxClassId& class_id) { return FbxCriteria(&class_id); }
     bool matches(const FbxObject* object) const;
+    const FbxClassId* class_id() const { return class_id_; }
 
   private:
     explicit FbxCriteria(const FbxClassId* class_id) : class_id_(class_id) {}
@@ -49,25 +50,27 @@ struct fbx_link {
 
 using fbx_clone_map = std::unordered_map<const FbxObject*, FbxObject*>;
 
-// Declares the class identity, the factory calls and the copy hooks of an SDK class.
-#define FBX_OBJECT_CLASS(Class, Parent)                                                                    \
-  public:                                                                                                  \
-    static const FbxClassId ClassId;                                                                       \
-    const FbxClassId& GetClassId() const override { return ClassId; }                                      \
-    static Class* Create(FbxManager* manager, const char* name) {                                          \
-        return FbxObject::create_in<Class>(manager, nullptr, name);                                       \
-    }                                                                                                      \
-    static Class* Create(FbxObject* container, const char* name) {                                         \
-        return FbxObject::create_in<Class>(nullptr, container, name);                                     \
-    }                                                                                                      \
-    FbxObject* new_same_class(FbxManager* manager) const override {                                        \
-        return FbxObject::create_in<Class>(manager, nullptr, "");                                         \
-    }                                                                                                      \
-                                                                                                           \
-  protected:                                                                                               \
-    friend class FbxObject;                                                                                \
-    using base_class = Parent;                                                                             \
-                                                                                                           \
+// Declares the class identity, the factory calls and the copy hook of an SDK class; its
+// parent is named for the reader (the identity chain is made by FBX_OBJECT_CLASS_ID).
+#define FBX_OBJECT_CLASS(Class, Parent)                                                                      \
+  public:                                                                                                    \
+    static const FbxClassId ClassId;                                                                         \
+    const FbxClassId& GetClassId() const override {                                                          \
+        return ClassId;                                                                                      \
+    }                                                                                                        \
+    static Class* Create(FbxManager* manager, const char* name) {                                            \
+        return FbxObject::create_in<Class>(manager, nullptr, name);                                          \
+    }                                                                                                        \
+    static Class* Create(FbxObject* container, const char* name) {                                           \
+        return FbxObject::create_in<Class>(nullptr, container, name);                                        \
+    }                                                                                                        \
+    FbxObject* new_same_class(FbxManager* manager) const override {                                          \
+        return FbxObject::create_in<Class>(manager, nullptr, "");                                            \
+    }                                                                                                        \
+                                                                                                             \
+  protected:                                                                                                 \
+    friend class FbxObject;                                                                                  \
+                                                                                                             \
   public:
 
 #define FBX_OBJECT_CLASS_ID(Class, Parent) const FbxClassId Class::ClassId{#Class, &Parent::ClassId};
@@ -135,11 +138,15 @@ class FbxObject {
     int GetDstObjectCount(const FbxCriteria& criteria) const;
     FbxObject* GetDstObject(int index = 0) const;
     FbxObject* GetDstObject(const FbxCriteria& criteria, int index = 0) const;
-    template <class T> int GetSrcObjectCount() const { return GetSrcObjectCount(FbxCriteria::ObjectType(T::ClassId)); }
+    template <class T> int GetSrcObjectCount() const {
+        return GetSrcObjectCount(FbxCriteria::ObjectType(T::ClassId));
+    }
     template <class T> T* GetSrcObject(int index = 0) const {
         return static_cast<T*>(GetSrcObject(FbxCriteria::ObjectType(T::ClassId), index));
     }
-    template <class T> int GetDstObjectCount() const { return GetDstObjectCount(FbxCriteria::ObjectType(T::ClassId)); }
+    template <class T> int GetDstObjectCount() const {
+        return GetDstObjectCount(FbxCriteria::ObjectType(T::ClassId));
+    }
     template <class T> T* GetDstObject(int index = 0) const {
         return static_cast<T*>(GetDstObject(FbxCriteria::ObjectType(T::ClassId), index));
     }
@@ -162,7 +169,8 @@ class FbxObject {
     // Connects `src` (its property `src_property`, empty for the object) into this
     // object's property `property` (empty for the object). False for a self link or a duplicate.
     bool connect_src(FbxObject* src, const std::string& property = {}, const std::string& src_property = {});
-    bool disconnect_src(FbxObject* src, const std::string& property = {}, const std::string& src_property = {});
+    bool disconnect_src(FbxObject* src, const std::string& property = {},
+                        const std::string& src_property = {});
     void disconnect_all();
 
     // What the file said about the object: its record name ("Model"), the class part of its
@@ -202,6 +210,21 @@ class FbxObject {
     std::vector<std::unique_ptr<fbx_property_data>> properties_;
     std::vector<fbx_link> src_links_;
     std::vector<fbx_link> dst_links_;
+
+    // Walks over the sources by index (GetChild(i) for i = 0, 1, ...) resume where the last
+    // query stopped, and the last count is remembered, until the sources change.
+    struct src_cursor {
+        uint64_t version = ~0ull;
+        const FbxClassId* class_id = nullptr;
+        int index = -1;
+        size_t position = 0;
+        uint64_t count_version = ~0ull;
+        const FbxClassId* count_class_id = nullptr;
+        int count = 0;
+    };
+    mutable src_cursor cursor_;
+    uint64_t src_version_ = 0;
+    void sources_changed() { ++src_version_; }
 };
 
 template <class T> T* FbxObject::create_in(FbxManager* manager, FbxObject* container, const char* name) {

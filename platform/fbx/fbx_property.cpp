@@ -29,10 +29,18 @@ std::string to_string(const fbx_io::value& v) {
     return {};
 }
 
-fbx_io::value of_double(double d) { return {fbx_io::value_type::float64, d}; }
-fbx_io::value of_int(int32_t i) { return {fbx_io::value_type::int32, int64_t(i)}; }
-fbx_io::value of_long(int64_t i) { return {fbx_io::value_type::int64, i}; }
-fbx_io::value of_string(const std::string& s) { return {fbx_io::value_type::string, s}; }
+fbx_io::value of_double(double d) {
+    return {fbx_io::value_type::float64, d};
+}
+fbx_io::value of_int(int32_t i) {
+    return {fbx_io::value_type::int32, int64_t(i)};
+}
+fbx_io::value of_long(int64_t i) {
+    return {fbx_io::value_type::int64, i};
+}
+fbx_io::value of_string(const std::string& s) {
+    return {fbx_io::value_type::string, s};
+}
 
 } // namespace fbx_values
 
@@ -66,15 +74,25 @@ template <> FbxColor FbxProperty::Get<FbxColor>() const {
     const fbx_property_data* d = handle_.data();
     return FbxColor(nth(d, 0), nth(d, 1), nth(d, 2), d && d->values.size() > 3 ? nth(d, 3) : 1.0);
 }
-template <> double FbxProperty::Get<double>() const { return nth(handle_.data(), 0); }
-template <> float FbxProperty::Get<float>() const { return static_cast<float>(nth(handle_.data(), 0)); }
+template <> double FbxProperty::Get<double>() const {
+    return nth(handle_.data(), 0);
+}
+template <> float FbxProperty::Get<float>() const {
+    return static_cast<float>(nth(handle_.data(), 0));
+}
 template <> FbxLongLong FbxProperty::Get<FbxLongLong>() const {
     const fbx_property_data* d = handle_.data();
     return d && !d->values.empty() ? to_int(d->values[0]) : 0;
 }
-template <> int FbxProperty::Get<int>() const { return static_cast<int>(Get<FbxLongLong>()); }
-template <> bool FbxProperty::Get<bool>() const { return Get<FbxLongLong>() != 0; }
-template <> FbxTime FbxProperty::Get<FbxTime>() const { return FbxTime(Get<FbxLongLong>()); }
+template <> int FbxProperty::Get<int>() const {
+    return static_cast<int>(Get<FbxLongLong>());
+}
+template <> bool FbxProperty::Get<bool>() const {
+    return Get<FbxLongLong>() != 0;
+}
+template <> FbxTime FbxProperty::Get<FbxTime>() const {
+    return FbxTime(Get<FbxLongLong>());
+}
 template <> FbxString FbxProperty::Get<FbxString>() const {
     const fbx_property_data* d = handle_.data();
     return d && !d->values.empty() ? FbxString(to_string(d->values[0])) : FbxString();
@@ -93,7 +111,8 @@ static fbx_property_data* writable(const FbxPropertyHandle& h) {
 
 static void set_doubles(fbx_property_data* d, std::initializer_list<double> values) {
     d->values.clear();
-    for (double v : values) d->values.push_back(of_double(v));
+    for (double v : values)
+        d->values.push_back(of_double(v));
 }
 
 template <> bool FbxProperty::Set<FbxDouble3>(const FbxDouble3& v) {
@@ -126,8 +145,12 @@ template <> bool FbxProperty::Set<FbxLongLong>(const FbxLongLong& v) {
     handle_ = FbxPropertyHandle(handle_.owner(), d, true);
     return true;
 }
-template <> bool FbxProperty::Set<int>(const int& v) { return Set<FbxLongLong>(FbxLongLong(v)); }
-template <> bool FbxProperty::Set<bool>(const bool& v) { return Set<FbxLongLong>(FbxLongLong(v ? 1 : 0)); }
+template <> bool FbxProperty::Set<int>(const int& v) {
+    return Set<FbxLongLong>(FbxLongLong(v));
+}
+template <> bool FbxProperty::Set<bool>(const bool& v) {
+    return Set<FbxLongLong>(FbxLongLong(v ? 1 : 0));
+}
 template <> bool FbxProperty::Set<FbxTime>(const FbxTime& v) {
     fbx_property_data* d = writable(handle_);
     if (!d) return false;
@@ -259,13 +282,15 @@ template <class T> bool FbxPropertyT<T>::Set(const T& value) {
         std::string name = name_;
         bool lcl = name.rfind("Lcl ", 0) == 0;
         fbx_property_data& d = owner_->add_property(name, lcl ? name : property_kind<T>::type,
-                                                   lcl ? "" : property_kind<T>::label, lcl ? "A" : "");
+                                                    lcl ? "" : property_kind<T>::label, lcl ? "A" : "");
         p = FbxProperty(FbxPropertyHandle(owner_, &d, true));
     }
     return p.Set<T>(value);
 }
 
-template <class T> FbxProperty FbxPropertyT<T>::property() const { return owner_->FindProperty(name_); }
+template <class T> FbxProperty FbxPropertyT<T>::property() const {
+    return owner_->FindProperty(name_);
+}
 
 template class FbxPropertyT<FbxDouble3>;
 template class FbxPropertyT<double>;

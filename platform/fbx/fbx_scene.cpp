@@ -58,7 +58,8 @@ void FbxScene::remove_objects(const std::vector<FbxObject*>& gone) {
     std::erase_if(poses_, [&](FbxPose* p) { return set.count(p) > 0; });
     for (FbxObject* o : gone) {
         if (o->GetScene() == this) o->set_scene(nullptr);
-        for (FbxPose* p : poses_) p->forget(o);
+        for (FbxPose* p : poses_)
+            p->forget(o);
         if (o == current_stack_) current_stack_ = nullptr;
         if (o == root_) root_ = nullptr;
         if (o == settings_) settings_ = nullptr;
@@ -87,7 +88,8 @@ bool FbxScene::RemovePose(int index) {
 }
 
 int FbxScene::GetSrcObjectCount(const FbxCriteria& criteria) const {
-    return static_cast<int>(std::count_if(objects_.begin(), objects_.end(), [&](FbxObject* o) { return criteria.matches(o); }));
+    return static_cast<int>(
+        std::count_if(objects_.begin(), objects_.end(), [&](FbxObject* o) { return criteria.matches(o); }));
 }
 
 FbxObject* FbxScene::GetSrcObject(int index) const {
@@ -101,8 +103,12 @@ FbxObject* FbxScene::GetSrcObject(const FbxCriteria& criteria, int index) const 
     return nullptr;
 }
 
-int FbxScene::GetNodeCount() const { return GetSrcObjectCount<FbxNode>(); }
-FbxNode* FbxScene::GetNode(int index) const { return GetSrcObject<FbxNode>(index); }
+int FbxScene::GetNodeCount() const {
+    return GetSrcObjectCount<FbxNode>();
+}
+FbxNode* FbxScene::GetNode(int index) const {
+    return GetSrcObject<FbxNode>(index);
+}
 
 void FbxScene::Destroy(bool recursive) {
     std::vector<FbxObject*> doomed{this};
@@ -139,9 +145,12 @@ FbxObject* FbxScene::Clone(ECloneType, FbxObject*, void*) const {
             if (it != map.end()) twin->connect_src(it->second, l.property, l.other_property);
         }
     }
-    for (FbxObject* o : objects_) map[o]->remap(map);
-    for (const auto& t : takes) copy->takes.push_back(std::make_unique<FbxTakeInfo>(*t));
-    for (FbxPose* p : poses_) copy->poses_.push_back(static_cast<FbxPose*>(map[p]));
+    for (FbxObject* o : objects_)
+        map[o]->remap(map);
+    for (const auto& t : takes)
+        copy->takes.push_back(std::make_unique<FbxTakeInfo>(*t));
+    for (FbxPose* p : poses_)
+        copy->poses_.push_back(static_cast<FbxPose*>(map[p]));
     if (current_stack_) copy->current_stack_ = static_cast<FbxAnimStack*>(map[current_stack_]);
     copy->definitions = definitions;
     copy->kept_top_records = kept_top_records;

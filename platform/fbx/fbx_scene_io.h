@@ -39,6 +39,7 @@ naming naming_of(const FbxObject& object);
 void name_for_file(FbxObject& object);
 
 // Builds the record tree of an FBX 7.3 file from the scene.
-bool write_scene(const FbxScene& scene, const write_options& options, fbx_io::document& out, FbxStatus& status);
+bool write_scene(const FbxScene& scene, const write_options& options, fbx_io::document& out,
+                 FbxStatus& status);
 
 } // namespace fbx_scene_io

@@ -27,11 +27,11 @@ namespace fbx_scene_io {
 // base mesh once the connections are known.
 struct pending_shape {
     FbxShape* shape;
-    FbxMesh* base;  // known at once in 6.1; found through the connections in 7.x
+    FbxMesh* base; // known at once in 6.1; found through the connections in 7.x
     std::vector<int64_t> indices;
     std::vector<double> deltas;
     std::vector<double> normals;
-    std::vector<fbx_io::record> originals;  // kept as they were when no base mesh is found
+    std::vector<fbx_io::record> originals; // kept as they were when no base mesh is found
 };
 
 struct pending_pose_node {
@@ -46,8 +46,8 @@ struct reader {
     FbxScene& scene;
     FbxStatus& status;
     uint32_t version;
-    std::unordered_map<int64_t, FbxObject*> by_id;          // 7.x
-    std::unordered_map<std::string, FbxObject*> by_name;    // 6.1, "Class::Name"
+    std::unordered_map<int64_t, FbxObject*> by_id;       // 7.x
+    std::unordered_map<std::string, FbxObject*> by_name; // 6.1, "Class::Name"
     std::vector<pending_shape> shapes;
     std::vector<pending_pose_node> pose_nodes;
 
@@ -62,8 +62,8 @@ double double_value(const fbx_io::record& r, size_t index, double fallback);
 // Numbers of a record: one array value, or (6.1 text) a list of scalar values.
 bool read_numbers(const fbx_io::record& r, std::vector<double>& out);
 bool read_integers(const fbx_io::record& r, std::vector<int64_t>& out);
-std::string display_name(const std::string& stored);  // "Name" of "Name\0\1Class" or "Class::Name"
-std::string name_key(const std::string& stored);      // "Class::Name" of either form
+std::string display_name(const std::string& stored); // "Name" of "Name\0\1Class" or "Class::Name"
+std::string name_key(const std::string& stored);     // "Class::Name" of either form
 
 // --- readers of object data; each takes the object's child records and keeps what it
 // does not interpret in the object's kept records ---
@@ -74,7 +74,8 @@ void read_texture(FbxFileTexture& texture, const fbx_io::record& rec);
 void read_anim_curve(reader& r, FbxAnimCurve& curve, const fbx_io::record& rec);
 void read_pose(reader& r, FbxPose& pose, const fbx_io::record& rec);
 void read_takes(reader& r, const fbx_io::record& takes);
-void keep_children(FbxObject& object, const fbx_io::record& rec, std::initializer_list<std::string_view> interpreted);
+void keep_children(FbxObject& object, const fbx_io::record& rec,
+                   std::initializer_list<std::string_view> interpreted);
 std::string shading_model_of(const fbx_io::record& rec);
 
 // After the connections: repairs the node tree, checks clusters and resolves shapes and

@@ -21,8 +21,8 @@ std::string name_key(const std::string& stored) {
 namespace {
 
 bool is_mesh_record(const std::string& n) {
-    return n == "Vertices" || n == "PolygonVertexIndex" || n == "Edges" || n == "GeometryVersion" || n == "Layer" ||
-           n == "Shape" || n.rfind("LayerElement", 0) == 0;
+    return n == "Vertices" || n == "PolygonVertexIndex" || n == "Edges" || n == "GeometryVersion" ||
+           n == "Layer" || n == "Shape" || n.rfind("LayerElement", 0) == 0;
 }
 
 // A 6.1 model holds its node attribute's data itself.
@@ -31,7 +31,8 @@ FbxNode* read_model(reader& r, const record& rec, const std::string& name, const
     FbxNode* node = FbxNode::Create(s, name.c_str());
     if (subclass == "Mesh") {
         std::string mesh_name = name;
-        if (const record* n = find_child(rec, "NodeAttributeName")) mesh_name = display_name(string_value(*n));
+        if (const record* n = find_child(rec, "NodeAttributeName"))
+            mesh_name = display_name(string_value(*n));
         FbxMesh* mesh = FbxMesh::Create(s, mesh_name.c_str());
         std::vector<const record*> children;
         for (const record& c : rec.children)
@@ -44,10 +45,14 @@ FbxNode* read_model(reader& r, const record& rec, const std::string& name, const
         return node;
     }
     FbxNodeAttribute* a = nullptr;
-    if (subclass == "Null") a = FbxNull::Create(s, name.c_str());
-    else if (subclass == "Limb" || subclass == "LimbNode" || subclass == "Root") a = FbxSkeleton::Create(s, name.c_str());
-    else if (subclass == "Camera") a = FbxCamera::Create(s, name.c_str());
-    else if (subclass == "Light") a = FbxLight::Create(s, name.c_str());
+    if (subclass == "Null")
+        a = FbxNull::Create(s, name.c_str());
+    else if (subclass == "Limb" || subclass == "LimbNode" || subclass == "Root")
+        a = FbxSkeleton::Create(s, name.c_str());
+    else if (subclass == "Camera")
+        a = FbxCamera::Create(s, name.c_str());
+    else if (subclass == "Light")
+        a = FbxLight::Create(s, name.c_str());
     if (a) node->SetNodeAttribute(a);
     keep_children(*node, rec, {});
     return node;
@@ -69,9 +74,11 @@ FbxObject* make_object(reader& r, const record& rec, const std::string& name, co
     }
     if (kind == "Material") {
         std::string model = shading_model_of(rec);
-        FbxSurfaceMaterial* m = model == "phong" ? FbxSurfacePhong::Create(s, name.c_str())
-                                : model == "lambert" ? static_cast<FbxSurfaceMaterial*>(FbxSurfaceLambert::Create(s, name.c_str()))
-                                : FbxSurfaceMaterial::Create(s, name.c_str());
+        FbxSurfaceMaterial* m =
+            model == "phong" ? FbxSurfacePhong::Create(s, name.c_str())
+            : model == "lambert"
+                ? static_cast<FbxSurfaceMaterial*>(FbxSurfaceLambert::Create(s, name.c_str()))
+                : FbxSurfaceMaterial::Create(s, name.c_str());
         if (const record* c = find_child(rec, "ShadingModel")) m->shading_model = string_value(*c);
         keep_children(*m, rec, {"ShadingModel"});
         return m;
@@ -92,7 +99,8 @@ FbxObject* make_object(reader& r, const record& rec, const std::string& name, co
 }
 
 // The class part of a 6.1 object's stored name, as 7.x names it.
-std::string name_class_v7(const std::string& kind, const std::string& subclass, const std::string& stored_class) {
+std::string name_class_v7(const std::string& kind, const std::string& subclass,
+                          const std::string& stored_class) {
     if (kind == "Deformer") return subclass == "Cluster" ? "SubDeformer" : "Deformer";
     return stored_class.empty() ? kind : stored_class;
 }
@@ -126,7 +134,7 @@ void read_objects(reader& r, const record& objects, int64_t& next_id, const prog
         FbxObject* o = make_object(r, rec, std::string(name), subclass);
         o->record_name = rec.name;
         o->record_name_class = name_class_v7(rec.name, subclass, std::string(cls));
-        o->record_subclass = subclass;
+        o->record_subclass = subclass == "Limb" ? "LimbNode" : subclass;  // a bone, as 7 names it
         o->file_id = next_id++;
         if (const record* props = find_child(rec, "Properties60")) read_properties(*props, *o);
         r.by_name[key] = o;
@@ -155,7 +163,8 @@ void read_connections(reader& r, const record& connections) {
             if (FbxMesh* mesh = node->GetMesh()) dst = mesh;
         dst->connect_src(src, type == "OP" ? string_value(c, 3) : std::string());
     }
-    if (missing) r.warn(std::to_string(missing) + " connection(s) to objects that do not exist; ignored them");
+    if (missing)
+        r.warn(std::to_string(missing) + " connection(s) to objects that do not exist; ignored them");
     // A texture on a model serves that model's first material without a diffuse texture.
     for (FbxObject* o : r.scene.objects()) {
         FbxFileTexture* t = FbxCast<FbxFileTexture>(o);
@@ -165,7 +174,8 @@ void read_connections(reader& r, const record& connections) {
             FbxSurfaceMaterial* m = node->GetMaterial(i);
             FbxProperty diffuse = m->FindProperty(FbxSurfaceMaterial::sDiffuse);
             if (!diffuse.IsValid())
-                diffuse = FbxProperty(FbxPropertyHandle(m, &m->add_property(FbxSurfaceMaterial::sDiffuse, "Color", "", "A"), true));
+                diffuse = FbxProperty(FbxPropertyHandle(
+                    m, &m->add_property(FbxSurfaceMaterial::sDiffuse, "Color", "", "A"), true));
             if (diffuse.GetSrcObjectCount() == 0) {
                 diffuse.ConnectSrcObject(t);
                 break;
@@ -179,8 +189,10 @@ void read_connections(reader& r, const record& connections) {
 bool read_scene_v6(reader& r, const fbx_io::document& doc, const progress& report) {
     int64_t next_id = 1000;
     for (const record& top : doc.records) {
-        if (top.name == "Objects") read_objects(r, top, next_id, report);
-        else if (top.name == "Takes") read_takes(r, top);
+        if (top.name == "Objects")
+            read_objects(r, top, next_id, report);
+        else if (top.name == "Takes")
+            read_takes(r, top);
         else if (top.name == "FBXHeaderExtension" || top.name == "Creator")
             r.scene.kept_top_records.push_back(top);
     }

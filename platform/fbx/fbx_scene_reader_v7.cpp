@@ -21,7 +21,8 @@ std::shared_ptr<fbx_property_template> read_template(const record& properties) {
     auto t = std::make_shared<fbx_property_template>();
     for (const record& p : properties.children) {
         if (p.name != "P" || p.values.size() < 4) continue;
-        fbx_property_data d{string_value(p, 0), string_value(p, 1), string_value(p, 2), string_value(p, 3), {}};
+        fbx_property_data d{
+            string_value(p, 0), string_value(p, 1), string_value(p, 2), string_value(p, 3), {}};
         d.values.assign(p.values.begin() + 4, p.values.end());
         t->push_back(std::move(d));
     }
@@ -83,10 +84,14 @@ FbxObject* make_object(reader& r, const record& rec, const std::string& name, co
     if (kind == "NodeAttribute") {
         FbxNodeAttribute* a;
         FbxNodeAttribute::EType type = attribute_type_of(subclass);
-        if (type == FbxNodeAttribute::eNull) a = FbxNull::Create(s, name.c_str());
-        else if (type == FbxNodeAttribute::eSkeleton) a = FbxSkeleton::Create(s, name.c_str());
-        else if (type == FbxNodeAttribute::eCamera) a = FbxCamera::Create(s, name.c_str());
-        else if (type == FbxNodeAttribute::eLight) a = FbxLight::Create(s, name.c_str());
+        if (type == FbxNodeAttribute::eNull)
+            a = FbxNull::Create(s, name.c_str());
+        else if (type == FbxNodeAttribute::eSkeleton)
+            a = FbxSkeleton::Create(s, name.c_str());
+        else if (type == FbxNodeAttribute::eCamera)
+            a = FbxCamera::Create(s, name.c_str());
+        else if (type == FbxNodeAttribute::eLight)
+            a = FbxLight::Create(s, name.c_str());
         else {
             a = FbxNodeAttribute::Create(s, name.c_str());
             a->kept_type = type;
@@ -127,23 +132,29 @@ FbxObject* make_object(reader& r, const record& rec, const std::string& name, co
             return c;
         }
         FbxObject* d;
-        if (subclass == "Skin") d = FbxSkin::Create(s, name.c_str());
-        else if (subclass == "BlendShape") d = FbxBlendShape::Create(s, name.c_str());
+        if (subclass == "Skin")
+            d = FbxSkin::Create(s, name.c_str());
+        else if (subclass == "BlendShape")
+            d = FbxBlendShape::Create(s, name.c_str());
         else if (subclass == "BlendShapeChannel") {
             FbxBlendShapeChannel* ch = FbxBlendShapeChannel::Create(s, name.c_str());
             if (const record* w = find_child(rec, "FullWeights")) read_numbers(*w, ch->full_weights);
             keep_children(*ch, rec, {"FullWeights"});
             return ch;
-        } else d = FbxDeformer::Create(s, name.c_str());
+        } else
+            d = FbxDeformer::Create(s, name.c_str());
         keep_children(*d, rec, {});
         return d;
     }
     if (kind == "Material") {
         std::string model = shading_model_of(rec);
         FbxSurfaceMaterial* m;
-        if (model == "phong") m = FbxSurfacePhong::Create(s, name.c_str());
-        else if (model == "lambert") m = FbxSurfaceLambert::Create(s, name.c_str());
-        else m = FbxSurfaceMaterial::Create(s, name.c_str());
+        if (model == "phong")
+            m = FbxSurfacePhong::Create(s, name.c_str());
+        else if (model == "lambert")
+            m = FbxSurfaceLambert::Create(s, name.c_str());
+        else
+            m = FbxSurfaceMaterial::Create(s, name.c_str());
         if (const record* c = find_child(rec, "ShadingModel")) m->shading_model = string_value(*c);
         keep_children(*m, rec, {"ShadingModel"});
         return m;
@@ -164,10 +175,14 @@ FbxObject* make_object(reader& r, const record& rec, const std::string& name, co
         return c;
     }
     FbxObject* o;
-    if (kind == "AnimationStack") o = FbxAnimStack::Create(s, name.c_str());
-    else if (kind == "AnimationLayer") o = FbxAnimLayer::Create(s, name.c_str());
-    else if (kind == "AnimationCurveNode") o = FbxAnimCurveNode::Create(s, name.c_str());
-    else o = FbxObject::Create(s, name.c_str());
+    if (kind == "AnimationStack")
+        o = FbxAnimStack::Create(s, name.c_str());
+    else if (kind == "AnimationLayer")
+        o = FbxAnimLayer::Create(s, name.c_str());
+    else if (kind == "AnimationCurveNode")
+        o = FbxAnimCurveNode::Create(s, name.c_str());
+    else
+        o = FbxObject::Create(s, name.c_str());
     keep_children(*o, rec, {});
     return o;
 }
@@ -232,7 +247,8 @@ void read_connections(reader& r, const record& connections) {
         }
         dst->connect_src(src, dst_property, src_property);
     }
-    if (missing) r.warn(std::to_string(missing) + " connection(s) to objects that do not exist; ignored them");
+    if (missing)
+        r.warn(std::to_string(missing) + " connection(s) to objects that do not exist; ignored them");
 }
 
 void read_global_settings(reader& r, const record& rec) {
@@ -250,9 +266,12 @@ bool read_scene_v7(reader& r, const fbx_io::document& doc, const progress& repor
     for (const record& top : doc.records)
         if (top.name == "Definitions") read_definitions(r, top);
     for (const record& top : doc.records) {
-        if (top.name == "Objects") read_objects(r, top, report);
-        else if (top.name == "GlobalSettings") read_global_settings(r, top);
-        else if (top.name == "Takes") read_takes(r, top);
+        if (top.name == "Objects")
+            read_objects(r, top, report);
+        else if (top.name == "GlobalSettings")
+            read_global_settings(r, top);
+        else if (top.name == "Takes")
+            read_takes(r, top);
         else if (top.name != "Definitions" && top.name != "Connections" && top.name != "FileId" &&
                  top.name != "CreationTime")
             r.scene.kept_top_records.push_back(top);

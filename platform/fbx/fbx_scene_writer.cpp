@@ -23,22 +23,33 @@ using namespace fbx_values;
 
 namespace {
 
-record make(const std::string& name, std::vector<value> values = {}) { return record{name, std::move(values), {}}; }
+record make(const std::string& name, std::vector<value> values = {}) {
+    return record{name, std::move(values), {}};
+}
 
-value of_doubles(std::vector<double> v) { return {value_type::float64_array, std::move(v)}; }
-value of_floats(std::vector<float> v) { return {value_type::float32_array, std::move(v)}; }
-value of_ints(std::vector<int32_t> v) { return {value_type::int32_array, std::move(v)}; }
-value of_longs(std::vector<int64_t> v) { return {value_type::int64_array, std::move(v)}; }
+value of_doubles(std::vector<double> v) {
+    return {value_type::float64_array, std::move(v)};
+}
+value of_floats(std::vector<float> v) {
+    return {value_type::float32_array, std::move(v)};
+}
+value of_ints(std::vector<int32_t> v) {
+    return {value_type::int32_array, std::move(v)};
+}
+value of_longs(std::vector<int64_t> v) {
+    return {value_type::int64_array, std::move(v)};
+}
 
 // --- properties ---
 
 enum class kind { real, integer, wide, text, other };
 
 kind kind_of(const std::string& type) {
-    static const char* reals[] = {"Vector3D", "Vector", "Color", "ColorRGB", "ColorAndAlpha", "Number", "double",
-                                  "Double", "Float", "float", "Real", "Lcl Translation", "Lcl Rotation",
-                                  "Lcl Scaling", "Visibility", "FieldOfView", "FieldOfViewX", "FieldOfViewY",
-                                  "Intensity", "Distance"};
+    static const char* reals[] = {"Vector3D",      "Vector",       "Color",      "ColorRGB",
+                                  "ColorAndAlpha", "Number",       "double",     "Double",
+                                  "Float",         "float",        "Real",       "Lcl Translation",
+                                  "Lcl Rotation",  "Lcl Scaling",  "Visibility", "FieldOfView",
+                                  "FieldOfViewX",  "FieldOfViewY", "Intensity",  "Distance"};
     static const char* ints[] = {"int", "Integer", "enum", "bool", "Bool", "Visibility Inheritance", "Enum"};
     static const char* wides[] = {"KTime", "Time", "ULongLong", "LongLong", "ULONGLONG", "DateTime"};
     static const char* texts[] = {"KString", "String", "Url", "XRefUrl", "object", "Object"};
@@ -56,32 +67,39 @@ kind kind_of(const std::string& type) {
 // A value in the type other readers expect for the property's type: text read the way
 // 6.1 or ASCII files store numbers may have come back as integers.
 value coerce(const value& v, kind k) {
-    bool scalar_number = std::holds_alternative<int64_t>(v.payload) || std::holds_alternative<double>(v.payload);
+    bool scalar_number =
+        std::holds_alternative<int64_t>(v.payload) || std::holds_alternative<double>(v.payload);
     if (!scalar_number || v.type == value_type::boolean) {
-        if (v.type == value_type::boolean && k == kind::integer) return of_int(static_cast<int32_t>(to_int(v)));
+        if (v.type == value_type::boolean && k == kind::integer)
+            return of_int(static_cast<int32_t>(to_int(v)));
         return v;
     }
     switch (k) {
-    case kind::real: return of_double(to_double(v));
+    case kind::real:
+        return of_double(to_double(v));
     case kind::integer: {
         int64_t i = to_int(v);
         return i >= INT32_MIN && i <= INT32_MAX ? of_int(static_cast<int32_t>(i)) : of_long(i);
     }
-    case kind::wide: return of_long(to_int(v));
-    default: return v;
+    case kind::wide:
+        return of_long(to_int(v));
+    default:
+        return v;
     }
 }
 
 record property_record(const fbx_property_data& p) {
     record r = make("P", {of_string(p.name), of_string(p.type), of_string(p.label), of_string(p.flags)});
     kind k = kind_of(p.type);
-    for (const value& v : p.values) r.values.push_back(coerce(v, k));
+    for (const value& v : p.values)
+        r.values.push_back(coerce(v, k));
     return r;
 }
 
 record properties70(const FbxObject& o) {
     record r = make("Properties70");
-    for (const auto& p : o.properties()) r.children.push_back(property_record(*p));
+    for (const auto& p : o.properties())
+        r.children.push_back(property_record(*p));
     return r;
 }
 
@@ -112,20 +130,29 @@ struct writer {
 
 const char* mapping_name(FbxLayerElement::EMappingMode m) {
     switch (m) {
-    case FbxLayerElement::eByControlPoint: return "ByVertice";
-    case FbxLayerElement::eByPolygonVertex: return "ByPolygonVertex";
-    case FbxLayerElement::eByPolygon: return "ByPolygon";
-    case FbxLayerElement::eByEdge: return "ByEdge";
-    case FbxLayerElement::eAllSame: return "AllSame";
-    default: return "NoMappingInformation";
+    case FbxLayerElement::eByControlPoint:
+        return "ByVertice";
+    case FbxLayerElement::eByPolygonVertex:
+        return "ByPolygonVertex";
+    case FbxLayerElement::eByPolygon:
+        return "ByPolygon";
+    case FbxLayerElement::eByEdge:
+        return "ByEdge";
+    case FbxLayerElement::eAllSame:
+        return "AllSame";
+    default:
+        return "NoMappingInformation";
     }
 }
 
 const char* reference_name(FbxLayerElement::EReferenceMode m) {
     switch (m) {
-    case FbxLayerElement::eIndex: return "Index";
-    case FbxLayerElement::eIndexToDirect: return "IndexToDirect";
-    default: return "Direct";
+    case FbxLayerElement::eIndex:
+        return "Index";
+    case FbxLayerElement::eIndexToDirect:
+        return "IndexToDirect";
+    default:
+        return "Direct";
     }
 }
 
@@ -138,7 +165,9 @@ record element_record(const char* name, int typed_index, const FbxLayerElement& 
     return r;
 }
 
-bool uses_index(const FbxLayerElement& e) { return e.GetReferenceMode() != FbxLayerElement::eDirect; }
+bool uses_index(const FbxLayerElement& e) {
+    return e.GetReferenceMode() != FbxLayerElement::eDirect;
+}
 
 void add_index(record& r, const char* name, const FbxLayerElementArrayTemplate<int>& index) {
     r.children.push_back(make(name, {of_ints(index.items())}));
@@ -147,7 +176,8 @@ void add_index(record& r, const char* name, const FbxLayerElementArrayTemplate<i
 void write_mesh(const FbxMesh& mesh, record& out) {
     std::vector<double> v;
     v.reserve(mesh.control_points().size() * 3);
-    for (const FbxVector4& p : mesh.control_points()) v.insert(v.end(), {p[0], p[1], p[2]});
+    for (const FbxVector4& p : mesh.control_points())
+        v.insert(v.end(), {p[0], p[1], p[2]});
     out.children.push_back(make("Vertices", {of_doubles(std::move(v))}));
     std::vector<int32_t> pvi(mesh.polygon_vertices().begin(), mesh.polygon_vertices().end());
     for (int p = 0; p < mesh.GetPolygonCount(); ++p) {
@@ -163,7 +193,8 @@ void write_mesh(const FbxMesh& mesh, record& out) {
         const FbxLayerElementNormal& e = *mesh.normal_elements()[i];
         record r = element_record("LayerElementNormal", int(i), e);
         std::vector<double> d;
-        for (const FbxVector4& n : e.GetDirectArray().items()) d.insert(d.end(), {n[0], n[1], n[2]});
+        for (const FbxVector4& n : e.GetDirectArray().items())
+            d.insert(d.end(), {n[0], n[1], n[2]});
         r.children.push_back(make("Normals", {of_doubles(std::move(d))}));
         if (uses_index(e)) add_index(r, "NormalsIndex", e.GetIndexArray());
         r.children.insert(r.children.end(), e.kept_records.begin(), e.kept_records.end());
@@ -174,7 +205,8 @@ void write_mesh(const FbxMesh& mesh, record& out) {
         const FbxLayerElementVertexColor& e = *mesh.color_elements()[i];
         record r = element_record("LayerElementColor", int(i), e);
         std::vector<double> d;
-        for (const FbxColor& c : e.GetDirectArray().items()) d.insert(d.end(), {c.mRed, c.mGreen, c.mBlue, c.mAlpha});
+        for (const FbxColor& c : e.GetDirectArray().items())
+            d.insert(d.end(), {c.mRed, c.mGreen, c.mBlue, c.mAlpha});
         r.children.push_back(make("Colors", {of_doubles(std::move(d))}));
         if (uses_index(e)) add_index(r, "ColorIndex", e.GetIndexArray());
         r.children.insert(r.children.end(), e.kept_records.begin(), e.kept_records.end());
@@ -185,7 +217,8 @@ void write_mesh(const FbxMesh& mesh, record& out) {
         const FbxLayerElementUV& e = *mesh.uv_elements()[i];
         record r = element_record("LayerElementUV", int(i), e);
         std::vector<double> d;
-        for (const FbxVector2& t : e.GetDirectArray().items()) d.insert(d.end(), {t[0], t[1]});
+        for (const FbxVector2& t : e.GetDirectArray().items())
+            d.insert(d.end(), {t[0], t[1]});
         r.children.push_back(make("UV", {of_doubles(std::move(d))}));
         if (uses_index(e)) add_index(r, "UVIndex", e.GetIndexArray());
         r.children.insert(r.children.end(), e.kept_records.begin(), e.kept_records.end());
@@ -229,7 +262,8 @@ void write_shape(const FbxShape& shape, record& out) {
         indices.push_back(i);
         deltas.insert(deltas.end(), {p[0] - b[0], p[1] - b[1], p[2] - b[2]});
     }
-    bool same = std::equal(shape.file_indices.begin(), shape.file_indices.end(), indices.begin(), indices.end());
+    bool same =
+        std::equal(shape.file_indices.begin(), shape.file_indices.end(), indices.begin(), indices.end());
     std::vector<double> normals = same ? shape.file_normals : std::vector<double>(deltas.size(), 0.0);
     out.children.push_back(make("Indexes", {of_ints(std::move(indices))}));
     out.children.push_back(make("Vertices", {of_doubles(std::move(deltas))}));
@@ -239,7 +273,8 @@ void write_shape(const FbxShape& shape, record& out) {
 std::vector<double> matrix_values(const FbxAMatrix& m) {
     std::vector<double> v;
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) v.push_back(m.Get(r, c));
+        for (int c = 0; c < 4; ++c)
+            v.push_back(m.Get(r, c));
     return v;
 }
 
@@ -260,13 +295,15 @@ void write_pose(const writer& w, const FbxPose& pose, record& out) {
         pn.children.push_back(make("Node", {of_long(id)}));
         std::vector<double> m;
         for (int r = 0; r < 4; ++r)
-            for (int c = 0; c < 4; ++c) m.push_back(pose.GetMatrix(i).Get(r, c));
+            for (int c = 0; c < 4; ++c)
+                m.push_back(pose.GetMatrix(i).Get(r, c));
         pn.children.push_back(make("Matrix", {of_doubles(std::move(m))}));
         if (pose.IsLocalMatrix(i)) pn.children.push_back(make("Local", {of_int(1)}));
         nodes.push_back(std::move(pn));
     }
     out.children.push_back(make("NbPoseNodes", {of_int(static_cast<int32_t>(nodes.size()))}));
-    for (record& n : nodes) out.children.push_back(std::move(n));
+    for (record& n : nodes)
+        out.children.push_back(std::move(n));
 }
 
 void write_curve(const FbxAnimCurve& c, record& out) {
@@ -280,28 +317,36 @@ void write_curve(const FbxAnimCurve& c, record& out) {
 }
 
 void write_object_data(const writer& w, const FbxObject& o, record& out) {
-    if (const FbxMesh* mesh = FbxCast<FbxMesh>(&o)) write_mesh(*mesh, out);
-    else if (const FbxShape* shape = FbxCast<FbxShape>(&o)) write_shape(*shape, out);
-    else if (const FbxCluster* cluster = FbxCast<FbxCluster>(&o)) write_cluster(*cluster, out);
+    if (const FbxMesh* mesh = FbxCast<FbxMesh>(&o))
+        write_mesh(*mesh, out);
+    else if (const FbxShape* shape = FbxCast<FbxShape>(&o))
+        write_shape(*shape, out);
+    else if (const FbxCluster* cluster = FbxCast<FbxCluster>(&o))
+        write_cluster(*cluster, out);
     else if (const FbxBlendShapeChannel* ch = FbxCast<FbxBlendShapeChannel>(&o)) {
         std::vector<double> full = ch->full_weights;
         full.resize(static_cast<size_t>(ch->GetTargetShapeCount()), 100.0);
         out.children.push_back(make("FullWeights", {of_doubles(std::move(full))}));
     } else if (const FbxSurfaceMaterial* m = FbxCast<FbxSurfaceMaterial>(&o)) {
-        out.children.push_back(make("ShadingModel", {of_string(m->shading_model.empty() ? "lambert" : m->shading_model)}));
+        out.children.push_back(
+            make("ShadingModel", {of_string(m->shading_model.empty() ? "lambert" : m->shading_model)}));
     } else if (const FbxFileTexture* t = FbxCast<FbxFileTexture>(&o)) {
         out.children.push_back(make("FileName", {of_string(t->file_name)}));
         out.children.push_back(make("RelativeFilename", {of_string(t->relative_file_name)}));
-    } else if (const FbxPose* p = FbxCast<FbxPose>(&o)) write_pose(w, *p, out);
-    else if (const FbxAnimCurve* c = FbxCast<FbxAnimCurve>(&o)) write_curve(*c, out);
+    } else if (const FbxPose* p = FbxCast<FbxPose>(&o))
+        write_pose(w, *p, out);
+    else if (const FbxAnimCurve* c = FbxCast<FbxAnimCurve>(&o))
+        write_curve(*c, out);
 }
 
 record object_record(const writer& w, const FbxObject& o, const naming& n) {
-    record out = make(n.record_name, {of_long(w.id_of(&o)), of_string(fbx_io::binary_object_name(o.GetName(), n.name_class)),
-                                      of_string(n.subclass)});
+    record out = make(n.record_name,
+                      {of_long(w.id_of(&o)), of_string(fbx_io::binary_object_name(o.GetName(), n.name_class)),
+                       of_string(n.subclass)});
     // A leading "Version" stays first, as files have it.
     size_t k = 0;
-    if (!o.kept_records.empty() && o.kept_records[0].name == "Version") out.children.push_back(o.kept_records[k++]);
+    if (!o.kept_records.empty() && o.kept_records[0].name == "Version")
+        out.children.push_back(o.kept_records[k++]);
     else if (o.Is<FbxCluster>() || o.Is<FbxSkin>() || o.Is<FbxBlendShape>() || o.Is<FbxBlendShapeChannel>() ||
              o.Is<FbxShape>() || o.Is<FbxPose>())
         out.children.push_back(make("Version", {of_int(100)}));
@@ -331,7 +376,8 @@ void add_connections(const writer& w, const FbxObject& dst, record& connections)
         else if (l.property.empty())
             values = {of_string("PO"), of_long(src_id), of_string(l.other_property), of_long(dst_id)};
         else
-            values = {of_string("PP"), of_long(src_id), of_string(l.other_property), of_long(dst_id), of_string(l.property)};
+            values = {of_string("PP"), of_long(src_id), of_string(l.other_property), of_long(dst_id),
+                      of_string(l.property)};
         connections.children.push_back(make("C", std::move(values)));
     }
 }
@@ -341,7 +387,8 @@ record takes_record(const FbxScene& scene) {
     takes.children.push_back(make("Current", {of_string(scene.current_take_name)}));
     for (const auto& t : scene.takes) {
         record take = make("Take", {of_string(t->mName.str())});
-        take.children.push_back(make("FileName", {of_string(t->file_name.empty() ? t->mName.str() + ".tak" : t->file_name)}));
+        take.children.push_back(
+            make("FileName", {of_string(t->file_name.empty() ? t->mName.str() + ".tak" : t->file_name)}));
         take.children.push_back(make("LocalTime", {of_long(t->mLocalTimeSpan.GetStart().Get()),
                                                    of_long(t->mLocalTimeSpan.GetStop().Get())}));
         take.children.push_back(make("ReferenceTime", {of_long(t->mReferenceTimeSpan.GetStart().Get()),
@@ -375,7 +422,8 @@ bool write_scene(const FbxScene& scene, const write_options& options, fbx_io::do
     int64_t next = 1000000;
     for (auto& [o, n] : objects)
         if (!w.ids.count(o)) {
-            while (used.count(next)) ++next;
+            while (used.count(next))
+                ++next;
             used.insert(next);
             w.ids[o] = next;
         }
@@ -416,7 +464,8 @@ bool write_scene(const FbxScene& scene, const write_options& options, fbx_io::do
         if (counts[n.record_name]++ == 0) order.push_back(n.record_name);
     record defs = make("Definitions");
     defs.children.push_back(make("Version", {of_int(100)}));
-    defs.children.push_back(make("Count", {of_int(static_cast<int32_t>(objects.size() + (options.global_settings ? 1 : 0)))}));
+    defs.children.push_back(
+        make("Count", {of_int(static_cast<int32_t>(objects.size() + (options.global_settings ? 1 : 0)))}));
     if (options.global_settings) {
         record t = make("ObjectType", {of_string("GlobalSettings")});
         t.children.push_back(make("Count", {of_int(1)}));
@@ -429,7 +478,8 @@ bool write_scene(const FbxScene& scene, const write_options& options, fbx_io::do
         if (d != scene.definitions.end() && d->second.properties) {
             record tpl = make("PropertyTemplate", {of_string(d->second.template_class)});
             record props = make("Properties70");
-            for (const fbx_property_data& p : *d->second.properties) props.children.push_back(property_record(p));
+            for (const fbx_property_data& p : *d->second.properties)
+                props.children.push_back(property_record(p));
             tpl.children.push_back(std::move(props));
             t.children.push_back(std::move(tpl));
         }
@@ -438,17 +488,20 @@ bool write_scene(const FbxScene& scene, const write_options& options, fbx_io::do
     out.records.push_back(std::move(defs));
 
     record objs = make("Objects");
-    for (auto& [o, n] : objects) objs.children.push_back(object_record(w, *o, n));
+    for (auto& [o, n] : objects)
+        objs.children.push_back(object_record(w, *o, n));
     out.records.push_back(std::move(objs));
 
     record connections = make("Connections");
     add_connections(w, *root, connections);
-    for (auto& [o, n] : objects) add_connections(w, *o, connections);
+    for (auto& [o, n] : objects)
+        add_connections(w, *o, connections);
     out.records.push_back(std::move(connections));
 
     if (options.animation) out.records.push_back(takes_record(scene));
     for (const record& r : scene.kept_top_records)
-        if (r.name != "FBXHeaderExtension" && r.name != "Creator" && r.name != "Documents" && r.name != "References")
+        if (r.name != "FBXHeaderExtension" && r.name != "Creator" && r.name != "Documents" &&
+            r.name != "References")
             out.records.push_back(r);
     return true;
 }

@@ -12,7 +12,9 @@ class FbxShape : public FbxGeometryBase {
     EType GetAttributeType() const override { return eShape; }
 
     int GetControlPointIndicesCount() const { return static_cast<int>(indices.size()); }
-    int* GetControlPointIndices() const { return indices.empty() ? nullptr : const_cast<int*>(indices.data()); }
+    int* GetControlPointIndices() const {
+        return indices.empty() ? nullptr : const_cast<int*>(indices.data());
+    }
     void SetControlPointIndicesCount(int count) { indices.resize(count < 0 ? 0 : count, 0); }
     void AddControlPointIndex(int index) { indices.push_back(index); }
     FbxBlendShapeChannel* GetBlendShapeChannel() const;

@@ -8,9 +8,15 @@
 #include <string>
 #include <type_traits>
 
-inline void* FbxMalloc(size_t size) { return std::malloc(size == 0 ? 1 : size); }
-inline void* FbxRealloc(void* ptr, size_t size) { return std::realloc(ptr, size == 0 ? 1 : size); }
-inline void FbxFree(void* ptr) { std::free(ptr); }
+inline void* FbxMalloc(size_t size) {
+    return std::malloc(size == 0 ? 1 : size);
+}
+inline void* FbxRealloc(void* ptr, size_t size) {
+    return std::realloc(ptr, size == 0 ? 1 : size);
+}
+inline void FbxFree(void* ptr) {
+    std::free(ptr);
+}
 
 // A byte string. Find gives the position of a substring, or -1 when it is absent.
 class FbxString {

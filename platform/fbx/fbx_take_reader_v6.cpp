@@ -29,10 +29,18 @@ void store_keys(const std::vector<fbx_eval::curve_key>& keys, FbxAnimCurve& curv
     for (const fbx_eval::curve_key& k : keys) {
         int32_t flags = 0;
         switch (k.interpolation) {
-        case fbx_eval::curve_interpolation::constant: flags = flag::interpolation_constant; break;
-        case fbx_eval::curve_interpolation::constant_next: flags = flag::interpolation_constant | flag::constant_next; break;
-        case fbx_eval::curve_interpolation::linear: flags = flag::interpolation_linear; break;
-        case fbx_eval::curve_interpolation::cubic: flags = flag::interpolation_cubic | flag::tangent_user; break;
+        case fbx_eval::curve_interpolation::constant:
+            flags = flag::interpolation_constant;
+            break;
+        case fbx_eval::curve_interpolation::constant_next:
+            flags = flag::interpolation_constant | flag::constant_next;
+            break;
+        case fbx_eval::curve_interpolation::linear:
+            flags = flag::interpolation_linear;
+            break;
+        case fbx_eval::curve_interpolation::cubic:
+            flags = flag::interpolation_cubic | flag::tangent_user;
+            break;
         }
         uint32_t right = pack_weight(k.right_weight), next_left = pack_weight(k.next_left_weight);
         if (k.interpolation == fbx_eval::curve_interpolation::cubic && (right != 3333 || next_left != 3333))
@@ -52,12 +60,16 @@ bool read_keys(const record& keys, size_t count, FbxAnimCurve& curve) {
     std::vector<double> list;
     list.reserve(keys.values.size());
     for (const fbx_io::value& v : keys.values) {
-        if (std::holds_alternative<int64_t>(v.payload)) list.push_back(static_cast<double>(std::get<int64_t>(v.payload)));
-        else if (std::holds_alternative<double>(v.payload)) list.push_back(std::get<double>(v.payload));
-        else return false;
+        if (std::holds_alternative<int64_t>(v.payload))
+            list.push_back(static_cast<double>(std::get<int64_t>(v.payload)));
+        else if (std::holds_alternative<double>(v.payload))
+            list.push_back(std::get<double>(v.payload));
+        else
+            return false;
     }
     std::vector<fbx_eval::curve_key> parsed;
-    if (!fbx_eval::build_curve_keys_v6(list.data(), list.size(), parsed) || parsed.size() != count) return false;
+    if (!fbx_eval::build_curve_keys_v6(list.data(), list.size(), parsed) || parsed.size() != count)
+        return false;
     store_keys(parsed, curve);
     return true;
 }
@@ -84,7 +96,8 @@ FbxAnimCurve* read_channel(take_context& t, const record& channel) {
 }
 
 // A curve node on `property` of `target`, one channel per named component.
-FbxAnimCurveNode* curve_node(take_context& t, FbxObject& target, const std::string& property, const char* name) {
+FbxAnimCurveNode* curve_node(take_context& t, FbxObject& target, const std::string& property,
+                             const char* name) {
     FbxAnimCurveNode* node = FbxAnimCurveNode::Create(&t.r.scene, name);
     t.layer->ConnectSrcObject(node);
     target.connect_src(node, property);
@@ -92,7 +105,8 @@ FbxAnimCurveNode* curve_node(take_context& t, FbxObject& target, const std::stri
 }
 
 void add_curve(FbxAnimCurveNode& node, const std::string& channel, double fallback, FbxAnimCurve* curve) {
-    node.add_property(channel, "Number", "", "A").values = {fbx_values::of_double(curve ? curve->default_value : fallback)};
+    node.add_property(channel, "Number", "", "A").values = {
+        fbx_values::of_double(curve ? curve->default_value : fallback)};
     if (curve) node.connect_src(curve, channel);
 }
 
@@ -141,7 +155,8 @@ bool read_model(take_context& t, const record& model) {
     for (const record& c : model.children) {
         if (c.name != "Channel") continue;
         std::string name = string_value(c);
-        if (name == "Transform") read_transform(t, *node, c);
+        if (name == "Transform")
+            read_transform(t, *node, c);
         else if (FbxBlendShapeChannel* shape = blend_channel(*node, name)) {
             shape->DeformPercent.Set(shape->DeformPercent.Get());
             FbxAnimCurveNode* cn = curve_node(t, *shape, "DeformPercent", "DeformPercent");

@@ -13,6 +13,8 @@ add_library(fbx_sdk STATIC
   ${CMAKE_CURRENT_LIST_DIR}/fbx_importer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fbx_exporter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fbx_scene_reader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fbx_mesh_reader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fbx_scene_repair.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fbx_scene_reader_v7.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fbx_scene_reader_v6.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fbx_take_reader_v6.cpp
@@ -20,3 +22,12 @@ add_library(fbx_sdk STATIC
   ${CMAKE_CURRENT_LIST_DIR}/fbx_file_naming.cpp)
 target_include_directories(fbx_sdk PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(fbx_sdk PUBLIC fbx_records fbx_math)
+
+# libFuzzer target for the scene reader and writer (clang only).
+if(TRIMVIEW_FUZZ)
+  target_compile_options(fbx_sdk PRIVATE -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined)
+  add_executable(fbx_scene_fuzzer ${CMAKE_CURRENT_LIST_DIR}/fbx_scene_fuzzer.cpp)
+  target_link_libraries(fbx_scene_fuzzer PRIVATE fbx_sdk)
+  target_compile_options(fbx_scene_fuzzer PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
+  target_link_options(fbx_scene_fuzzer PRIVATE -fsanitize=fuzzer,address,undefined)
+endif()

@@ -10,13 +10,16 @@
 
 // Debian's library leaks a little on some files; that is not ours to find in the
 // sanitizer build.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libassimp.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libassimp.so\n";
+}
 
 namespace {
 
 void collect_names(const aiNode* node, std::vector<std::string>& out, bool root) {
     if (!root) out.push_back(node->mName.C_Str());
-    for (unsigned i = 0; i < node->mNumChildren; ++i) collect_names(node->mChildren[i], out, false);
+    for (unsigned i = 0; i < node->mNumChildren; ++i)
+        collect_names(node->mChildren[i], out, false);
 }
 
 // The distinct material indices a mesh's polygons use ({0} when it has no material element).
@@ -25,7 +28,8 @@ std::set<int> used_materials(FbxMesh* mesh) {
     FbxLayerElementMaterial* e = mesh->GetElementMaterial(0);
     if (e->GetMappingMode() != FbxLayerElement::eByPolygon) return {e->GetIndexArray().GetAt(0)};
     std::set<int> used;
-    for (int p = 0; p < mesh->GetPolygonCount(); ++p) used.insert(e->GetIndexArray().GetAt(p));
+    for (int p = 0; p < mesh->GetPolygonCount(); ++p)
+        used.insert(e->GetIndexArray().GetAt(p));
     return used;
 }
 
@@ -51,13 +55,16 @@ bool assimp_summary(const std::string& path, scene_summary& s, std::string& erro
         uv_sets = std::max(uv_sets, static_cast<int>(mesh->GetNumUVChannels()));
         for (unsigned b = 0; b < mesh->mNumBones; ++b) {
             bones.insert(mesh->mBones[b]->mName.C_Str());
-            for (unsigned w = 0; w < mesh->mBones[b]->mNumWeights; ++w) s.weight_sum += mesh->mBones[b]->mWeights[w].mWeight;
+            for (unsigned w = 0; w < mesh->mBones[b]->mNumWeights; ++w)
+                s.weight_sum += mesh->mBones[b]->mWeights[w].mWeight;
         }
         s.blend_targets += static_cast<int>(mesh->mNumAnimMeshes);
         for (unsigned v = 0; v < mesh->mNumVertices; ++v) {
             s.position_sum += double(mesh->mVertices[v].x) + mesh->mVertices[v].y + mesh->mVertices[v].z;
-            if (mesh->mTextureCoords[0]) s.uv_sum += double(mesh->mTextureCoords[0][v].x) + mesh->mTextureCoords[0][v].y;
-            if (mesh->mNormals) s.normal_sum += double(mesh->mNormals[v].x) + mesh->mNormals[v].y + mesh->mNormals[v].z;
+            if (mesh->mTextureCoords[0])
+                s.uv_sum += double(mesh->mTextureCoords[0][v].x) + mesh->mTextureCoords[0][v].y;
+            if (mesh->mNormals)
+                s.normal_sum += double(mesh->mNormals[v].x) + mesh->mNormals[v].y + mesh->mNormals[v].z;
         }
     }
     s.polygons = {faces};
@@ -71,7 +78,8 @@ bool assimp_summary(const std::string& path, scene_summary& s, std::string& erro
         if (std::string(name.C_Str()) != AI_DEFAULT_MATERIAL_NAME) materials.insert(name.C_Str());
     }
     s.materials.assign(materials.begin(), materials.end());
-    for (unsigned a = 0; a < scene->mNumAnimations; ++a) s.stacks.push_back(scene->mAnimations[a]->mName.C_Str());
+    for (unsigned a = 0; a < scene->mNumAnimations; ++a)
+        s.stacks.push_back(scene->mAnimations[a]->mName.C_Str());
     std::sort(s.stacks.begin(), s.stacks.end());
     return true;
 }
@@ -100,23 +108,28 @@ scene_summary as_assimp_sees(FbxScene* scene) {
             s.normal_sum += values.normal_sum;
             uv_sets = std::max(uv_sets, mesh->GetElementUVCount());
             for (int m : used)
-                if (FbxSurfaceMaterial* material = node->GetMaterial(m)) materials.insert(material->GetName());
+                if (FbxSurfaceMaterial* material = node->GetMaterial(m))
+                    materials.insert(material->GetName());
             // A weight counts once for every corner of its control point.
             std::vector<int> uses(mesh->GetControlPointsCount(), 0);
-            for (int k = 0; k < mesh->GetPolygonVertexCount(); ++k) ++uses[mesh->GetPolygonVertices()[k]];
+            for (int k = 0; k < mesh->GetPolygonVertexCount(); ++k)
+                ++uses[mesh->GetPolygonVertices()[k]];
             for (int d = 0; d < mesh->GetDeformerCount(FbxDeformer::eSkin); ++d) {
                 FbxSkin* skin = static_cast<FbxSkin*>(mesh->GetDeformer(d, FbxDeformer::eSkin));
                 for (int c = 0; c < skin->GetClusterCount(); ++c) {
                     FbxCluster* cl = skin->GetCluster(c);
                     if (cl->GetLink()) bones.insert(cl->GetLink()->GetName());
                     for (int k = 0; k < cl->GetControlPointIndicesCount(); ++k)
-                        s.weight_sum += cl->GetControlPointWeights()[k] * uses[cl->GetControlPointIndices()[k]];
+                        s.weight_sum +=
+                            cl->GetControlPointWeights()[k] * uses[cl->GetControlPointIndices()[k]];
                 }
             }
             for (int d = 0; d < mesh->GetDeformerCount(FbxDeformer::eBlendShape); ++d) {
-                FbxBlendShape* b = static_cast<FbxBlendShape*>(mesh->GetDeformer(d, FbxDeformer::eBlendShape));
+                FbxBlendShape* b =
+                    static_cast<FbxBlendShape*>(mesh->GetDeformer(d, FbxDeformer::eBlendShape));
                 for (int c = 0; c < b->GetBlendShapeChannelCount(); ++c)
-                    if (FbxBlendShapeChannel* ch = b->GetBlendShapeChannel(c)) s.blend_targets += parts * ch->GetTargetShapeCount();
+                    if (FbxBlendShapeChannel* ch = b->GetBlendShapeChannel(c))
+                        s.blend_targets += parts * ch->GetTargetShapeCount();
             }
         }
     }
@@ -138,7 +151,8 @@ scene_summary as_assimp_sees(FbxScene* scene) {
                 FbxObject* target = node->target_object();
                 if (!FbxCast<FbxNode>(target) && !FbxCast<FbxBlendShapeChannel>(target)) continue;
                 for (unsigned c = 0; c < node->GetChannelsCount(); ++c)
-                    for (int k = 0; k < node->GetCurveCount(c); ++k) curves = curves || node->GetCurve(c, k)->KeyGetCount() > 1;
+                    for (int k = 0; k < node->GetCurveCount(c); ++k)
+                        curves = curves || node->GetCurve(c, k)->KeyGetCount() > 1;
             }
         }
         if (curves) s.stacks.push_back(stack->GetName());

@@ -14,7 +14,8 @@ void add_fbx_files(const std::string& folder, std::vector<std::string>& out) {
     std::vector<std::string> found;
     while (dirent* e = readdir(dir)) {
         std::string name = e->d_name;
-        if (name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".fbx") == 0) found.push_back(folder + "/" + name);
+        if (name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".fbx") == 0)
+            found.push_back(folder + "/" + name);
     }
     closedir(dir);
     std::sort(found.begin(), found.end());
@@ -46,12 +47,13 @@ FbxScene* load_scene(FbxManager* manager, const std::string& path, std::string& 
     return scene;
 }
 
-bool save_scene(FbxManager* manager, FbxScene* scene, const std::string& path, bool ascii, std::string& error) {
+bool save_scene(FbxManager* manager, FbxScene* scene, const std::string& path, bool ascii,
+                std::string& error) {
     FbxExporter* exporter = FbxExporter::Create(manager, "");
     int writer = manager->GetIOPluginRegistry()->FindWriterIDByDescription(ascii ? "FBX ascii (*.fbx)"
                                                                                  : "FBX binary (*.fbx)");
-    bool ok = exporter->SetFileExportVersion("FBX201300") && exporter->Initialize(path.c_str(), writer, manager->GetIOSettings()) &&
-              exporter->Export(scene);
+    bool ok = exporter->SetFileExportVersion("FBX201300") &&
+              exporter->Initialize(path.c_str(), writer, manager->GetIOSettings()) && exporter->Export(scene);
     if (!ok) error = exporter->GetStatus().GetErrorString();
     exporter->Destroy();
     return ok;
@@ -59,15 +61,25 @@ bool save_scene(FbxManager* manager, FbxScene* scene, const std::string& path, b
 
 // The value of a layer element at a corner, for the layouts both readers take.
 template <class T>
-static bool value_at(const FbxLayerElementTemplate<T>* e, int corner, int control_point, int polygon, T& out) {
+static bool value_at(const FbxLayerElementTemplate<T>* e, int corner, int control_point, int polygon,
+                     T& out) {
     if (!e) return false;
     int at;
     switch (e->GetMappingMode()) {
-    case FbxLayerElement::eByPolygonVertex: at = corner; break;
-    case FbxLayerElement::eByControlPoint: at = control_point; break;
-    case FbxLayerElement::eByPolygon: at = polygon; break;
-    case FbxLayerElement::eAllSame: at = 0; break;
-    default: return false;
+    case FbxLayerElement::eByPolygonVertex:
+        at = corner;
+        break;
+    case FbxLayerElement::eByControlPoint:
+        at = control_point;
+        break;
+    case FbxLayerElement::eByPolygon:
+        at = polygon;
+        break;
+    case FbxLayerElement::eAllSame:
+        at = 0;
+        break;
+    default:
+        return false;
     }
     if (e->GetReferenceMode() != FbxLayerElement::eDirect) at = e->GetIndexArray().GetAt(at);
     out = e->GetDirectArray().GetAt(at);
@@ -83,12 +95,14 @@ void add_corner_values(FbxMesh* mesh, scene_summary& s) {
             FbxVector2 uv;
             if (value_at<FbxVector2>(mesh->GetElementUV(0), corner, cp, p, uv)) s.uv_sum += uv[0] + uv[1];
             FbxVector4 n;
-            if (value_at<FbxVector4>(mesh->GetElementNormal(0), corner, cp, p, n)) s.normal_sum += n[0] + n[1] + n[2];
+            if (value_at<FbxVector4>(mesh->GetElementNormal(0), corner, cp, p, n))
+                s.normal_sum += n[0] + n[1] + n[2];
         }
 }
 
 static void walk(FbxNode* node, std::vector<std::string>& names, std::set<std::string>& materials) {
-    for (int m = 0; m < node->GetMaterialCount(); ++m) materials.insert(node->GetMaterial(m)->GetName());
+    for (int m = 0; m < node->GetMaterialCount(); ++m)
+        materials.insert(node->GetMaterial(m)->GetName());
     for (int i = 0; i < node->GetChildCount(); ++i) {
         names.push_back(node->GetChild(i)->GetName());
         walk(node->GetChild(i), names, materials);
@@ -119,9 +133,11 @@ scene_summary summarize(FbxScene* scene) {
             }
         }
         for (int d = 0; d < mesh->GetDeformerCount(FbxDeformer::eBlendShape); ++d) {
-            FbxBlendShape* blend = static_cast<FbxBlendShape*>(mesh->GetDeformer(d, FbxDeformer::eBlendShape));
+            FbxBlendShape* blend =
+                static_cast<FbxBlendShape*>(mesh->GetDeformer(d, FbxDeformer::eBlendShape));
             for (int c = 0; c < blend->GetBlendShapeChannelCount(); ++c)
-                if (FbxBlendShapeChannel* ch = blend->GetBlendShapeChannel(c)) s.blend_targets += ch->GetTargetShapeCount();
+                if (FbxBlendShapeChannel* ch = blend->GetBlendShapeChannel(c))
+                    s.blend_targets += ch->GetTargetShapeCount();
         }
     }
     FbxArray<FbxString*> names;

@@ -15,7 +15,7 @@ namespace {
 struct curve_data {
     std::vector<int64_t> times;
     std::vector<float> values;
-    std::vector<fbx_eval::curve_key> keys;  // decoded from the stored attributes
+    std::vector<fbx_eval::curve_key> keys; // decoded from the stored attributes
 };
 // "stack/target/property/channel" -> keys.
 using curve_map = std::map<std::string, curve_data>;
@@ -39,14 +39,13 @@ curve_map curves_of(FbxScene* scene) {
                 for (unsigned c = 0; c < node->GetChannelsCount(); ++c) {
                     FbxAnimCurve* curve = node->GetCurve(c);
                     if (!curve || curve->KeyGetCount() < 2) continue;
-                    auto& keys = out[stack_name + "/" + name + "/" + property + "/" +
-                                     node->channel_name(c)];
+                    auto& keys = out[stack_name + "/" + name + "/" + property + "/" + node->channel_name(c)];
                     keys.times = curve->key_times;
                     keys.values = curve->key_values;
                     EXPECT_TRUE(fbx_eval::build_curve_keys(
                         curve->key_times.data(), curve->key_values.data(), curve->key_times.size(),
-                        curve->key_attr_flags.data(), curve->key_attr_data.data(), curve->key_attr_ref_count.data(),
-                        curve->key_attr_flags.size(), keys.keys));
+                        curve->key_attr_flags.data(), curve->key_attr_data.data(),
+                        curve->key_attr_ref_count.data(), curve->key_attr_flags.size(), keys.keys));
                 }
             }
         }
@@ -80,8 +79,10 @@ TEST_F(animation_test, SixOneTakesMatchSevenStacks) {
     for (const auto& p : pairs) {
         SCOPED_TRACE(p.v6);
         std::string probe = std::string(TRIMVIEW_SHARED_MODELS) + "/fbx/" + p.v7;
-        if (FILE* f = fopen(probe.c_str(), "rb")) fclose(f);
-        else GTEST_SKIP() << "no shared models at " << TRIMVIEW_SHARED_MODELS;
+        if (FILE* f = fopen(probe.c_str(), "rb"))
+            fclose(f);
+        else
+            GTEST_SKIP() << "no shared models at " << TRIMVIEW_SHARED_MODELS;
         curve_map six = load_curves(p.v6), seven = load_curves(p.v7);
         ASSERT_FALSE(seven.empty());
         for (const auto& [key, keys] : seven) {
@@ -93,7 +94,8 @@ TEST_F(animation_test, SixOneTakesMatchSevenStacks) {
             }
             EXPECT_EQ(it->second.times, keys.times);
             ASSERT_EQ(it->second.values.size(), keys.values.size());
-            for (size_t k = 0; k < keys.values.size(); ++k) EXPECT_NEAR(it->second.values[k], keys.values[k], 1e-3);
+            for (size_t k = 0; k < keys.values.size(); ++k)
+                EXPECT_NEAR(it->second.values[k], keys.values[k], 1e-3);
             // Between the keys too: the stored tangents shape the curve alike.
             for (size_t k = 0; k + 1 < keys.times.size(); ++k) {
                 int64_t t = keys.times[k] + (keys.times[k + 1] - keys.times[k]) / 3;

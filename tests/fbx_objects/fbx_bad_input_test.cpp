@@ -154,10 +154,10 @@ TEST_F(bad_input_test, UnusableUvElementIsLeftOut) {
         const char* uv;
         const char* warning;
     } cases[] = {
-        {"index array too short", "IndexToDirect", "UV: *8 { a: 0,0, 1,0, 1,1, 0,1 }\nUVIndex: *3 { a: 0,1,2 }",
-         "index array shorter"},
-        {"index past the direct array", "IndexToDirect", "UV: *4 { a: 0,0, 1,0 }\nUVIndex: *7 { a: 0,1,2,3, 0,2,3 }",
-         "index past its direct array"},
+        {"index array too short", "IndexToDirect",
+         "UV: *8 { a: 0,0, 1,0, 1,1, 0,1 }\nUVIndex: *3 { a: 0,1,2 }", "index array shorter"},
+        {"index past the direct array", "IndexToDirect",
+         "UV: *4 { a: 0,0, 1,0 }\nUVIndex: *7 { a: 0,1,2,3, 0,2,3 }", "index past its direct array"},
         {"no direct array", "IndexToDirect", "UVIndex: *7 { a: 0,1,2,3, 0,2,3 }", "no direct array"},
         {"direct array too short", "Direct", "UV: *8 { a: 0,0, 1,0, 1,1, 0,1 }", "direct array shorter"},
     };
@@ -179,7 +179,7 @@ TEST_F(bad_input_test, ConnectionToMissingObjectIsIgnored) {
     v.connections = "C: \"OO\",99,20\n\tC: \"OP\",21,98, \"DiffuseColor\"";
     FbxScene* scene = load(v);
     ASSERT_NE(scene, nullptr) << status.GetErrorString();
-    EXPECT_EQ(scene->GetRootNode()->GetChild(0)->GetSrcObjectCount(), 2);  // the mesh and the child
+    EXPECT_EQ(scene->GetRootNode()->GetChild(0)->GetSrcObjectCount(), 2); // the mesh and the child
     EXPECT_TRUE(warned("2 connection(s) to objects that do not exist"));
 }
 
@@ -197,7 +197,8 @@ TEST_F(bad_input_test, CycleInNodeTreeIsBroken) {
     for (int i = 0; i < scene->GetNodeCount(); ++i) {
         FbxNode* n = scene->GetNode(i);
         int depth = 0;
-        while (n && depth < 10) n = n->GetParent(), ++depth;
+        while (n && depth < 10)
+            n = n->GetParent(), ++depth;
         EXPECT_LT(depth, 10);
     }
 }

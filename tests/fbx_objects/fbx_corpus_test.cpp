@@ -35,7 +35,9 @@ TEST_P(corpus_test, Loads) {
 
 // The library misreads a number with more digits than a double holds (this file has one of
 // 75 digits); the sums of such a file are not compared.
-bool library_misreads_numbers(const std::string& path) { return path.find("cubes_with_outofrange_float") != std::string::npos; }
+bool library_misreads_numbers(const std::string& path) {
+    return path.find("cubes_with_outofrange_float") != std::string::npos;
+}
 
 void expect_same(const scene_summary& ours, const scene_summary& theirs, bool compare_sums = true) {
     EXPECT_EQ(ours.node_names, theirs.node_names);
@@ -123,6 +125,45 @@ TEST_P(corpus_test, RoundTripsAsFbx73) {
         again->Destroy(true);
         std::remove(path.c_str());
     }
+}
+
+std::vector<std::string> preorder(FbxNode* node) {
+    std::vector<std::string> names{node->GetName()};
+    for (int i = 0; i < node->GetChildCount(); ++i)
+        for (const std::string& n : preorder(node->GetChild(i)))
+            names.push_back(n);
+    return names;
+}
+
+// The deep clone of every file has the same tree in the same order and the same content;
+// emptying and destroying it leaves the original as it was.
+TEST_P(corpus_test, DeepCloneMatchesAndIsIndependent) {
+    if (GetParam().empty()) GTEST_SKIP() << "no FBX corpus on this machine";
+    std::string error;
+    FbxScene* scene = load_scene(manager, GetParam(), error);
+    if (!scene) GTEST_SKIP() << "not loadable: " << error;
+    scene_summary before = summarize(scene);
+    std::vector<std::string> order = preorder(scene->GetRootNode());
+    std::vector<std::string> keys = object_keys(scene);
+    FbxScene* copy = static_cast<FbxScene*>(scene->Clone(FbxObject::eDeepClone, nullptr, nullptr));
+    EXPECT_EQ(preorder(copy->GetRootNode()), order);
+    EXPECT_EQ(object_keys(copy), keys);
+    scene_summary cloned = summarize(copy);
+    EXPECT_EQ(cloned.polygons, before.polygons);
+    EXPECT_EQ(cloned.control_points, before.control_points);
+    EXPECT_EQ(cloned.weight_sum, before.weight_sum);
+    EXPECT_EQ(cloned.blend_targets, before.blend_targets);
+    EXPECT_EQ(cloned.materials, before.materials);
+    EXPECT_EQ(cloned.stacks, before.stacks);
+    EXPECT_EQ(cloned.position_sum, before.position_sum);
+    EXPECT_EQ(copy->GetPoseCount(), scene->GetPoseCount());
+    for (FbxNode* node : tree_nodes(copy))
+        if (FbxMesh* mesh = node->GetMesh()) mesh->Reset();
+    copy->Destroy(true);
+    scene_summary after = summarize(scene);
+    EXPECT_EQ(after.polygons, before.polygons);
+    EXPECT_EQ(after.position_sum, before.position_sum);
+    EXPECT_EQ(preorder(scene->GetRootNode()), order);
 }
 
 std::vector<std::string> files() {

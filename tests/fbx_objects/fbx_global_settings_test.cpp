@@ -20,7 +20,8 @@ class settings_test : public ::testing::Test {
 TEST_F(settings_test, NewSceneIsYUpRightHandedCentimetres) {
     FbxScene* scene = FbxScene::Create(manager, "s");
     FbxGlobalSettings& gs = scene->GetGlobalSettings();
-    EXPECT_EQ(gs.GetAxisSystem(), FbxAxisSystem(FbxAxisSystem::eYAxis, FbxAxisSystem::eParityOdd, FbxAxisSystem::eRightHanded));
+    EXPECT_EQ(gs.GetAxisSystem(),
+              FbxAxisSystem(FbxAxisSystem::eYAxis, FbxAxisSystem::eParityOdd, FbxAxisSystem::eRightHanded));
     EXPECT_EQ(gs.GetSystemUnit().GetScaleFactor(), 1.0);
 }
 
@@ -32,10 +33,11 @@ TEST_F(settings_test, FileAxesReadAsAxisSystems) {
     } cases[] = {
         {{1, 1, 2, 1, 0, 1}, FbxAxisSystem::MayaYUp},
         {{2, 1, 1, -1, 0, 1}, FbxAxisSystem::MayaZUp},
-        {{1, 1, 2, 1, 0, -1}, FbxAxisSystem(FbxAxisSystem::eYAxis, FbxAxisSystem::eParityOdd, FbxAxisSystem::eLeftHanded)},
+        {{1, 1, 2, 1, 0, -1},
+         FbxAxisSystem(FbxAxisSystem::eYAxis, FbxAxisSystem::eParityOdd, FbxAxisSystem::eLeftHanded)},
         {{2, -1, 0, 1, 1, 1},
-         FbxAxisSystem(static_cast<FbxAxisSystem::EUpVector>(-FbxAxisSystem::eZAxis), FbxAxisSystem::eParityEven,
-                       FbxAxisSystem::eLeftHanded)},
+         FbxAxisSystem(static_cast<FbxAxisSystem::EUpVector>(-FbxAxisSystem::eZAxis),
+                       FbxAxisSystem::eParityEven, FbxAxisSystem::eLeftHanded)},
     };
     FbxScene* scene = FbxScene::Create(manager, "s");
     FbxGlobalSettings& gs = scene->GetGlobalSettings();
@@ -54,14 +56,16 @@ TEST_F(settings_test, EveryAxisChoiceRoundTrips) {
         for (int front = 0; front < 3; ++front)
             for (int s = 0; s < 8; ++s) {
                 if (front == up) continue;
-                FbxGlobalSettings::axes a{up, s & 1 ? -1 : 1, front, s & 2 ? -1 : 1, 3 - up - front, s & 4 ? -1 : 1};
+                FbxGlobalSettings::axes a{
+                    up, s & 1 ? -1 : 1, front, s & 2 ? -1 : 1, 3 - up - front, s & 4 ? -1 : 1};
                 gs.set_axes(a);
                 FbxAxisSystem system = gs.GetAxisSystem();
                 gs.set_defaults();
                 gs.SetAxisSystem(system);
                 FbxGlobalSettings::axes b = gs.get_axes();
                 EXPECT_TRUE(a.up == b.up && a.up_sign == b.up_sign && a.front == b.front &&
-                            a.front_sign == b.front_sign && a.coord == b.coord && a.coord_sign == b.coord_sign)
+                            a.front_sign == b.front_sign && a.coord == b.coord &&
+                            a.coord_sign == b.coord_sign)
                     << up << front << s;
                 ++tried;
             }
@@ -93,7 +97,8 @@ GlobalSettings:  {
 )";
     FbxScene* scene = FbxScene::Create(manager, "s");
     FbxImporter* importer = FbxImporter::Create(manager, "");
-    ASSERT_TRUE(importer->Initialize(path.c_str(), -1) && importer->Import(scene)) << importer->GetStatus().GetErrorString();
+    ASSERT_TRUE(importer->Initialize(path.c_str(), -1) && importer->Import(scene))
+        << importer->GetStatus().GetErrorString();
     importer->Destroy();
     auto check = [](FbxScene* s) {
         FbxGlobalSettings& gs = s->GetGlobalSettings();

@@ -26,7 +26,7 @@ class io_test : public ::testing::Test {
 };
 
 TEST_F(io_test, SevenWritersInTheirOrder) {
-    const char* expected[] = {"FBX binary (*.fbx)",     "FBX ascii (*.fbx)", "Collada DAE (*.dae)",
+    const char* expected[] = {"FBX binary (*.fbx)",     "FBX ascii (*.fbx)",     "Collada DAE (*.dae)",
                               "FBX 6.0 binary (*.fbx)", "FBX 6.0 ascii (*.fbx)", "Alias OBJ (*.obj)",
                               "AutoCAD DXF (*.dxf)"};
     ASSERT_EQ(registry->GetWriterFormatCount(), 7);
@@ -78,7 +78,8 @@ TEST_F(io_test, UnavailableReadersAndWritersFailWithReason) {
     importer->Destroy();
     for (const char* d : {"Collada DAE (*.dae)", "FBX 6.0 binary (*.fbx)", "Alias OBJ (*.obj)"}) {
         FbxExporter* exporter = FbxExporter::Create(manager, "");
-        EXPECT_FALSE(exporter->Initialize(path.c_str(), registry->FindWriterIDByDescription(d), manager->GetIOSettings()));
+        EXPECT_FALSE(exporter->Initialize(path.c_str(), registry->FindWriterIDByDescription(d),
+                                          manager->GetIOSettings()));
         EXPECT_NE(std::string(exporter->GetStatus().GetErrorString()).find(d), std::string::npos);
         exporter->Destroy();
     }
@@ -131,6 +132,80 @@ TEST_F(io_test, ImportReportsProgressAndExportHonoursSettings) {
     EXPECT_STREQ(back->GetRootNode()->GetChild(0)->GetName(), "node");
     EXPECT_EQ(back->GetSrcObjectCount<FbxSurfaceMaterial>(), 0);
     EXPECT_EQ(back->GetSrcObjectCount<FbxAnimStack>(), 0);
+    std::remove(path.c_str());
+}
+
+// One export option off at a time leaves out its objects only; embedding keeps a video's
+// content, which is left out otherwise.
+TEST_F(io_test, ExportOptionsChooseWhatIsWritten) {
+    FbxScene* scene = FbxScene::Create(manager, "s");
+    FbxNode* node = FbxNode::Create(scene, "node");
+    scene->GetRootNode()->AddChild(node);
+    FbxMesh* mesh = FbxMesh::Create(scene, "mesh");
+    node->SetNodeAttribute(mesh);
+    mesh->InitControlPoints(3);
+    mesh->BeginPolygon();
+    for (int i : {0, 1, 2})
+        mesh->AddPolygon(i);
+    mesh->EndPolygon();
+    FbxSurfacePhong* material = FbxSurfacePhong::Create(scene, "shiny");
+    node->AddMaterial(material);
+    FbxFileTexture* texture = FbxFileTexture::Create(scene, "wood");
+    material->Diffuse.Set(FbxDouble3(1, 1, 1));
+    material->FindProperty(FbxSurfaceMaterial::sDiffuse).ConnectSrcObject(texture);
+    FbxObject* video = FbxObject::Create(scene, "wood");
+    video->record_name = "Video";
+    video->record_subclass = "Clip";
+    video->kept_records.push_back({"Content", {fbx_values::of_string("bytes")}, {}});
+    texture->ConnectSrcObject(video);
+    FbxBlendShape* blend = FbxBlendShape::Create(scene, "blend");
+    mesh->AddDeformer(blend);
+    FbxBlendShapeChannel* channel = FbxBlendShapeChannel::Create(scene, "lift");
+    blend->AddBlendShapeChannel(channel);
+    FbxShape* shape = FbxShape::Create(scene, "lift");
+    shape->InitControlPoints(3);
+    channel->AddTargetShape(shape);
+    FbxAnimStack::Create(scene, "take");
+    scene->GetGlobalSettings().SetSystemUnit(FbxSystemUnit::m);
+
+    struct {
+        const char* option;
+        bool value;
+        int materials, textures, shapes, stacks, videos_with_content;
+        double unit;
+    } cases[] = {
+        {"Export|AdvOptGrp|Fbx|Material", false, 0, 1, 1, 1, 0, 100},
+        {"Export|AdvOptGrp|Fbx|Texture", false, 1, 0, 1, 1, 0, 100},
+        {"Export|AdvOptGrp|Fbx|Shape", false, 1, 1, 0, 1, 0, 100},
+        {"Export|AdvOptGrp|Fbx|Animation", false, 1, 1, 1, 0, 0, 100},
+        {"Export|AdvOptGrp|Fbx|Global_Settings", false, 1, 1, 1, 1, 0, 1},
+        {"Export|AdvOptGrp|Fbx|EMBEDDED", true, 1, 1, 1, 1, 1, 100},
+    };
+    std::string path = temp_path(".fbx");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        FbxIOSettings* settings = FbxIOSettings::Create(manager, "IOSRoot");
+        settings->SetBoolProp(c.option, c.value);
+        FbxExporter* exporter = FbxExporter::Create(manager, "");
+        ASSERT_TRUE(exporter->Initialize(path.c_str(), 1, settings) && exporter->Export(scene));
+        exporter->Destroy();
+        FbxScene* back = FbxScene::Create(manager, "back");
+        FbxImporter* importer = FbxImporter::Create(manager, "");
+        ASSERT_TRUE(importer->Initialize(path.c_str(), -1) && importer->Import(back));
+        importer->Destroy();
+        EXPECT_EQ(back->GetSrcObjectCount<FbxSurfaceMaterial>(), c.materials);
+        EXPECT_EQ(back->GetSrcObjectCount<FbxFileTexture>(), c.textures);
+        EXPECT_EQ(back->GetSrcObjectCount<FbxShape>(), c.shapes);
+        EXPECT_EQ(back->GetSrcObjectCount<FbxAnimStack>(), c.stacks);
+        int with_content = 0;
+        for (FbxObject* o : back->objects())
+            for (const fbx_io::record& r : o->kept_records)
+                with_content += o->record_name == "Video" && r.name == "Content";
+        EXPECT_EQ(with_content, c.videos_with_content);
+        EXPECT_EQ(back->GetGlobalSettings().GetSystemUnit().GetScaleFactor(), c.unit);
+        EXPECT_EQ(back->GetSrcObjectCount<FbxMesh>(), 1);
+        back->Destroy(true);
+    }
     std::remove(path.c_str());
 }
 

@@ -34,7 +34,8 @@ class object_test : public ::testing::Test {
         mesh->GetControlPoints()[1] = FbxVector4(1, 0, 0);
         mesh->GetControlPoints()[2] = FbxVector4(0, 1, 0);
         mesh->BeginPolygon();
-        for (int i : {0, 1, 2}) mesh->AddPolygon(i);
+        for (int i : {0, 1, 2})
+            mesh->AddPolygon(i);
         mesh->EndPolygon();
         FbxSurfacePhong* red = FbxSurfacePhong::Create(scene, "red");
         red->Diffuse.Set(FbxDouble3(1, 0, 0));
@@ -59,7 +60,8 @@ class object_test : public ::testing::Test {
     static std::vector<std::string> preorder(FbxNode* node) {
         std::vector<std::string> names{node->GetName()};
         for (int i = 0; i < node->GetChildCount(); ++i)
-            for (const std::string& n : preorder(node->GetChild(i))) names.push_back(n);
+            for (const std::string& n : preorder(node->GetChild(i)))
+                names.push_back(n);
         return names;
     }
 
@@ -149,7 +151,7 @@ TEST_F(object_test, DestroyDisconnectsAndPosesForgetTheNode) {
     EXPECT_EQ(group->GetChildCount(), 2);
     EXPECT_EQ(cluster->GetLink(), nullptr);
     EXPECT_EQ(pose->GetCount(), 0);
-    EXPECT_EQ(scene->GetSrcObjectCount<FbxNode>(), 4);  // root, group, body, tail
+    EXPECT_EQ(scene->GetSrcObjectCount<FbxNode>(), 4); // root, group, body, tail
 }
 
 // Recursive destruction takes what only the object uses, not what others share.
@@ -180,8 +182,8 @@ TEST_F(object_test, AnimStackNamesAndTakes) {
     EXPECT_STREQ(names[0]->Buffer(), "run");
     EXPECT_EQ(scene->GetTakeInfo(*names[1])->mLocalTimeSpan.GetStop(), FbxTime(20));
     EXPECT_EQ(scene->GetTakeInfo(*names[0]), nullptr);
-    FbxAnimStack* jump =
-        static_cast<FbxAnimStack*>(scene->RootProperty.FindSrcObject(FbxCriteria::ObjectType(FbxAnimStack::ClassId), "jump"));
+    FbxAnimStack* jump = static_cast<FbxAnimStack*>(
+        scene->RootProperty.FindSrcObject(FbxCriteria::ObjectType(FbxAnimStack::ClassId), "jump"));
     ASSERT_NE(jump, nullptr);
     scene->SetCurrentAnimationStack(jump);
     EXPECT_EQ(scene->GetCurrentAnimationStack(), jump);
@@ -197,15 +199,16 @@ TEST_F(object_test, MeshPolygonsAndReset) {
     mesh->InitControlPoints(5);
     FbxVector4* points = mesh->GetControlPoints();
     mesh->SetControlPointCount(3);
-    EXPECT_EQ(mesh->GetControlPoints(), points);  // shrinking keeps the array
+    EXPECT_EQ(mesh->GetControlPoints(), points); // shrinking keeps the array
     FbxLayerElementMaterial* materials = mesh->CreateElementMaterial();
     materials->SetMappingMode(FbxLayerElement::eByPolygon);
     materials->SetReferenceMode(FbxLayerElement::eIndexToDirect);
     mesh->BeginPolygon(1);
-    for (int i : {0, 1, 2}) mesh->AddPolygon(i);
+    for (int i : {0, 1, 2})
+        mesh->AddPolygon(i);
     mesh->EndPolygon();
     mesh->BeginPolygon();
-    mesh->EndPolygon();  // an empty polygon is not kept
+    mesh->EndPolygon(); // an empty polygon is not kept
     EXPECT_EQ(mesh->GetPolygonCount(), 1);
     EXPECT_EQ(mesh->GetPolygonVertexCount(), 3);
     EXPECT_EQ(materials->GetIndexArray().GetAt(0), 1);
@@ -240,12 +243,14 @@ TEST_F(object_test, DeepCloneIsIndependentAndKeepsNodeOrder) {
     EXPECT_NE(copy_mesh, body->GetMesh());
     EXPECT_EQ(copy_mesh->GetControlPointsCount(), 3);
     EXPECT_EQ(copy_body->GetMaterialCount(), 2);
-    FbxCluster* copy_cluster = static_cast<FbxSkin*>(copy_mesh->GetDeformer(0, FbxDeformer::eSkin))->GetCluster(0);
+    FbxCluster* copy_cluster =
+        static_cast<FbxSkin*>(copy_mesh->GetDeformer(0, FbxDeformer::eSkin))->GetCluster(0);
     EXPECT_EQ(copy_cluster->GetLink(), copy->GetRootNode()->GetChild(0)->GetChild(0));
     EXPECT_EQ(copy->GetPoseCount(), 1);
     EXPECT_EQ(copy->GetPose(0)->GetNode(0), copy_cluster->GetLink());
     FbxProperty copy_diffuse = copy_body->GetMaterial(0)->FindProperty("DiffuseColor");
-    EXPECT_NE(copy_diffuse.GetSrcObject<FbxFileTexture>(0), body->GetMaterial(0)->FindProperty("DiffuseColor").GetSrcObject<FbxFileTexture>(0));
+    EXPECT_NE(copy_diffuse.GetSrcObject<FbxFileTexture>(0),
+              body->GetMaterial(0)->FindProperty("DiffuseColor").GetSrcObject<FbxFileTexture>(0));
 
     copy_mesh->Reset();
     copy_cluster->SetControlPointIWCount(0);
@@ -276,7 +281,8 @@ TEST_F(object_test, ArrayInsertAndFree) {
     FbxArray<FbxNode*> list;
     FbxNode* a = FbxNode::Create(manager, "a");
     FbxNode* b = FbxNode::Create(manager, "b");
-    for (int i = 0; i < 20; ++i) list.InsertAt(list.GetCount(), i % 2 ? a : b);
+    for (int i = 0; i < 20; ++i)
+        list.InsertAt(list.GetCount(), i % 2 ? a : b);
     list.InsertAt(0, a);
     EXPECT_EQ(list.GetCount(), 21);
     EXPECT_EQ(list[0], a);

@@ -21,7 +21,7 @@ struct rebuilt {
 // Every triangle corner of a fan over each polygon becomes a control point of its own.
 rebuilt rebuild(FbxMesh* mesh) {
     rebuilt out;
-    std::vector<int> sources;  // old control point of each new one
+    std::vector<int> sources; // old control point of each new one
     std::vector<FbxVector2> uvs;
     FbxLayerElementUV* uv = mesh->GetElementUV(0);
     bool by_corner_uv = uv && uv->GetMappingMode() == FbxLayerElement::eByPolygonVertex;
@@ -31,7 +31,9 @@ rebuilt rebuild(FbxMesh* mesh) {
             for (int corner : {first, first + k, first + k + 1}) {
                 sources.push_back(mesh->GetPolygonVertices()[corner]);
                 if (by_corner_uv) {
-                    int at = uv->GetReferenceMode() == FbxLayerElement::eDirect ? corner : uv->GetIndexArray().GetAt(corner);
+                    int at = uv->GetReferenceMode() == FbxLayerElement::eDirect
+                                 ? corner
+                                 : uv->GetIndexArray().GetAt(corner);
                     uvs.push_back(uv->GetDirectArray().GetAt(at));
                 }
             }
@@ -54,7 +56,8 @@ rebuilt rebuild(FbxMesh* mesh) {
     mesh->Reset();
     mesh->InitControlPoints(n);
     FbxVector4* points = mesh->GetControlPoints();
-    for (int i = 0; i < n; ++i) points[i] = old_points[sources[i]];
+    for (int i = 0; i < n; ++i)
+        points[i] = old_points[sources[i]];
     mesh->SetControlPointCount(n);
     for (auto& [cluster, w] : weights)
         for (int i = 0; i < n; ++i)
@@ -67,7 +70,8 @@ rebuilt rebuild(FbxMesh* mesh) {
         for (int c = 0; c < blend->GetBlendShapeChannelCount(); ++c)
             for (int t = 0; t < blend->GetBlendShapeChannel(c)->GetTargetShapeCount(); ++t) {
                 FbxShape* shape = blend->GetBlendShapeChannel(c)->GetTargetShape(t);
-                std::vector<FbxVector4> target(shape->GetControlPoints(), shape->GetControlPoints() + shape->GetControlPointsCount());
+                std::vector<FbxVector4> target(shape->GetControlPoints(),
+                                               shape->GetControlPoints() + shape->GetControlPointsCount());
                 shape->SetControlPointIndicesCount(0);
                 shape->InitControlPoints(n);
                 for (int i = 0; i < n; ++i) {
@@ -89,7 +93,8 @@ rebuilt rebuild(FbxMesh* mesh) {
     }
     for (int i = 0; i < n; i += 3) {
         mesh->BeginPolygon(-1, -1, -1, true);
-        for (int k = 0; k < 3; ++k) mesh->AddPolygon(i + k, -1);
+        for (int k = 0; k < 3; ++k)
+            mesh->AddPolygon(i + k, -1);
         mesh->EndPolygon();
         ++out.triangles;
     }
@@ -97,7 +102,8 @@ rebuilt rebuild(FbxMesh* mesh) {
     m->SetMappingMode(FbxLayerElement::eByPolygon);
     m->SetReferenceMode(FbxLayerElement::eIndexToDirect);
     m->GetIndexArray().SetCount(mesh->GetPolygonCount());
-    for (int i = 0; i < mesh->GetPolygonCount(); ++i) m->GetIndexArray().SetAt(i, 0);
+    for (int i = 0; i < mesh->GetPolygonCount(); ++i)
+        m->GetIndexArray().SetAt(i, 0);
     return out;
 }
 
@@ -148,8 +154,10 @@ TEST_P(rebuild_test, RebuiltCloneSavesAsBuilt) {
     ASSERT_NE(back, nullptr) << error;
     scene_summary s = summarize(back);
     int triangles = 0, points = 0;
-    for (int p : s.polygons) triangles += p;
-    for (int c : s.control_points) points += c;
+    for (int p : s.polygons)
+        triangles += p;
+    for (int c : s.control_points)
+        points += c;
     EXPECT_EQ(triangles, total.triangles);
     EXPECT_EQ(points, 3 * total.triangles);
     EXPECT_NEAR(s.weight_sum, total.weight_sum, 1e-9 * std::max(1.0, total.weight_sum));
@@ -165,10 +173,11 @@ TEST_P(rebuild_test, RebuiltCloneSavesAsBuilt) {
     std::remove(out.c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, rebuild_test,
-                         ::testing::Values(TRIMVIEW_ASSIMP_MODELS "/FBX/animation_with_skeleton.fbx",
-                                           TRIMVIEW_SHARED_MODELS "/fbx/maya_blend_shape_cube_7700_binary.fbx",
-                                           TRIMVIEW_SHARED_MODELS "/fbx/blender_suzanne_multimaterial_7400_binary.fbx",
-                                           TRIMVIEW_SHARED_MODELS "/fbx/max_transformed_skin_6100_binary.fbx"));
+INSTANTIATE_TEST_SUITE_P(
+    Files, rebuild_test,
+    ::testing::Values(TRIMVIEW_ASSIMP_MODELS "/FBX/animation_with_skeleton.fbx",
+                      TRIMVIEW_SHARED_MODELS "/fbx/maya_blend_shape_cube_7700_binary.fbx",
+                      TRIMVIEW_SHARED_MODELS "/fbx/blender_suzanne_multimaterial_7400_binary.fbx",
+                      TRIMVIEW_SHARED_MODELS "/fbx/max_transformed_skin_6100_binary.fbx"));
 
 } // namespace
