@@ -1,0 +1,70 @@
+// FbxImporter: opens a file with the chosen reader and fills a scene from it.
+#include <string>
+
+#include "fbx_io.h"
+#include "fbx_manager.h"
+#include "fbx_scene.h"
+#include "fbx_scene_io.h"
+
+FBX_OBJECT_CLASS_ID(FbxImporter, FbxObject)
+FBX_OBJECT_CLASS_ID(FbxExporter, FbxObject)
+
+bool FbxImporter::Initialize(const char* file_name, int reader_id, FbxIOSettings*) {
+    status_.Clear();
+    initialized_ = false;
+    document_ = fbx_io::document();
+    file_name_ = file_name ? file_name : "";
+    if (file_name_.empty()) {
+        status_.SetCode(FbxStatus::eInvalidParameter, "No file name given");
+        return false;
+    }
+    FbxIOPluginRegistry* registry = GetFbxManager()->GetIOPluginRegistry();
+    if (reader_id < 0 && !registry->DetectReaderFileFormat(file_name_.c_str(), reader_id))
+        reader_id = registry->FindReaderIDByDescription("FBX binary (*.fbx)");
+    if (reader_id < 0 || reader_id >= registry->GetReaderFormatCount()) {
+        status_.SetCode(FbxStatus::eInvalidParameter, "Unknown reader id");
+        return false;
+    }
+    if (!registry->ReaderIsFBX(reader_id)) {
+        std::string reason = std::string("The reader for ") + registry->GetReaderFormatDescription(reader_id) +
+                             " is not available";
+        status_.SetCode(FbxStatus::eInvalidFileVersion, reason.c_str());
+        return false;
+    }
+    // Both FBX readers take either encoding: the record tree knows it from the content.
+    std::string error;
+    if (!fbx_io::read_document_file(file_name_, document_, error)) {
+        std::string reason = file_name_ + ": " + error;
+        status_.SetCode(FbxStatus::eInvalidFile, reason.c_str());
+        document_ = fbx_io::document();
+        return false;
+    }
+    initialized_ = true;
+    return true;
+}
+
+bool FbxImporter::Import(FbxDocument* document, bool) {
+    FbxScene* scene = FbxCast<FbxScene>(document);
+    if (!initialized_) {
+        status_.SetCode(FbxStatus::eFailure, "The importer was not initialized");
+        return false;
+    }
+    if (!scene) {
+        status_.SetCode(FbxStatus::eInvalidParameter, "No scene to import into");
+        return false;
+    }
+    status_.Clear();
+    fbx_scene_io::progress report = [this](float percentage) {
+        if (callback_) callback_(callback_args_, percentage, "Importing");
+    };
+    report(0.0f);
+    bool ok = fbx_scene_io::read_scene(document_, *scene, status_, report);
+    if (ok) report(100.0f);
+    return ok;
+}
+
+void FbxImporter::GetFileVersion(int& major, int& minor, int& revision) const {
+    major = static_cast<int>(document_.version / 1000);
+    minor = static_cast<int>(document_.version % 1000 / 100);
+    revision = 0;
+}

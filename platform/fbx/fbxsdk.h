@@ -1,0 +1,22 @@
+// The whole FBX layer in one include: what the scene model uses of the FBX SDK.
+#pragma once
+
+#include "fbx_anim.h"
+#include "fbx_deformer.h"
+#include "fbx_geometry.h"
+#include "fbx_global_settings.h"
+#include "fbx_io.h"
+#include "fbx_layer_element.h"
+#include "fbx_manager.h"
+#include "fbx_material.h"
+#include "fbx_mesh.h"
+#include "fbx_node.h"
+#include "fbx_node_attribute.h"
+#include "fbx_object.h"
+#include "fbx_pose.h"
+#include "fbx_property.h"
+#include "fbx_scene.h"
+#include "fbx_shape.h"
+#include "fbx_status.h"
+#include "fbx_string.h"
+#include "fbx_types.h"

@@ -1,0 +1,44 @@
+// Calls of the FBX layer that it does not offer yet: path utilities, the application folder,
+// the scene's axis system and unit with their conversions, the geometry converter and the
+// global bounding box. These stand-ins go once the FBX layer brings the real calls.
+#pragma once
+
+#include <string>
+
+#include "fbxsdk.h"
+// The umbrella header does not bring these two yet.
+#include "fbx_axis_system.h"
+#include "fbx_system_unit.h"
+
+namespace fbx_pending {
+
+// FbxGetApplicationDirectory: the folder of the running program.
+FbxString application_directory();
+
+// FbxPathUtils::Resolve, GetFolderName, GetFileName and Bind (always with path cleaning).
+// Both '/' and '\' count as separators, since scene files often come from Windows.
+FbxString path_resolve(const char* path);
+FbxString path_folder_name(const char* path);
+FbxString path_file_name(const char* path, bool with_extension = true);
+FbxString path_bind(const char* root, const char* file);
+
+// FbxGlobalSettings::GetAxisSystem and GetSystemUnit.
+FbxAxisSystem scene_axis_system(const FbxScene* scene);
+FbxSystemUnit scene_system_unit(const FbxScene* scene);
+
+// FbxAxisSystem::ConvertScene and FbxSystemUnit::ConvertScene: no conversion happens yet.
+void convert_axis_system(const FbxAxisSystem& target, FbxScene* scene);
+void convert_system_unit(const FbxSystemUnit& target, FbxScene* scene,
+                         const FbxSystemUnit::ConversionOptions& options);
+
+// FbxGeometryConverter::Triangulate and SplitMeshesPerMaterial: the scene is left as read.
+bool triangulate(FbxManager* manager, FbxScene* scene, bool replace, bool legacy);
+bool split_meshes_per_material(FbxManager* manager, FbxScene* scene, bool replace);
+
+// FbxNode::EvaluateGlobalBoundingBoxMinMaxCenter: the box of the node's mesh attributes,
+// placed by the node's global transform from its transform properties (no animation yet).
+// False, with all three at the origin, when the node has no control points.
+bool evaluate_global_bounding_box(FbxNode* node, FbxVector4& min, FbxVector4& max, FbxVector4& center,
+                                  const FbxTime& time);
+
+} // namespace fbx_pending

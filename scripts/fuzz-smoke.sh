@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds the FBX reader's libFuzzer target with clang and runs it briefly on the test models.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${FUZZ_SECONDS:-45}
+dir=build/fuzz
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
+  -DTRIMVIEW_FUZZ=ON -DTRIMVIEW_TESTS=OFF -DTRIMVIEW_BENCH=OFF
+cmake --build "$dir" -j "$(nproc)" --target fbx_read_fuzzer
+
+# The fuzzer rewrites its corpus folder: it works on copies in a temporary folder. Inputs that
+# crash are kept in build/fuzz/.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/corpus"
+for root in /usr/share/assimp/models/FBX ../shared/models/fbx; do
+  [ -d "$root" ] || continue
+  find "$root" -type f -iname '*.fbx' -size -2M -print0 | while IFS= read -r -d '' f; do
+    cp "$f" "$work/corpus/$(printf '%s' "$f" | md5sum | cut -c1-16).fbx"
+  done
+done
+echo "fuzz-smoke: $(ls "$work/corpus" | wc -l) seed files, ${seconds}s"
+ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
+  "$dir/platform/fbx/fbx_read_fuzzer" -max_total_time="$seconds" -rss_limit_mb=3072 -max_len=2000000 \
+  -timeout=20 -print_final_stats=1 -artifact_prefix="$dir/" "$work/corpus" 2>&1 | tail -n 25

@@ -1,0 +1,135 @@
+// Every FBX file of the corpus loads, matches what the Open Asset Import Library reports
+// about it, and survives being written back as FBX 7.3 binary and ASCII.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "assimp_summary.h"
+#include "corpus.h"
+
+namespace {
+
+class corpus_test : public ::testing::TestWithParam<std::string> {
+  protected:
+    void SetUp() override {
+        manager = FbxManager::Create();
+        manager->SetIOSettings(FbxIOSettings::Create(manager, "IOSRoot"));
+    }
+    void TearDown() override { manager->Destroy(); }
+    FbxManager* manager = nullptr;
+};
+
+// A file loads, or it is damaged so that the independent reader refuses it too, and the
+// failure says why.
+TEST_P(corpus_test, Loads) {
+    if (GetParam().empty()) GTEST_SKIP() << "no FBX corpus on this machine";
+    std::string error;
+    FbxScene* scene = load_scene(manager, GetParam(), error);
+    if (scene) return;
+    scene_summary theirs;
+    std::string their_error;
+    EXPECT_FALSE(assimp_summary(GetParam(), theirs, their_error)) << "we failed where it did not: " << error;
+    EXPECT_FALSE(error.empty());
+}
+
+void expect_same(const scene_summary& ours, const scene_summary& theirs) {
+    EXPECT_EQ(ours.node_names, theirs.node_names);
+    EXPECT_EQ(ours.mesh_count, theirs.mesh_count);
+    EXPECT_EQ(ours.polygons, theirs.polygons);
+    EXPECT_EQ(ours.control_points, theirs.control_points);
+    EXPECT_EQ(ours.uv_sets, theirs.uv_sets);
+    EXPECT_EQ(ours.clusters, theirs.clusters);
+    EXPECT_NEAR(ours.weight_sum, theirs.weight_sum, 1e-4 * std::max(1.0, theirs.weight_sum));
+    // Debian's library drops the targets of some files (the Maya cube); where it reports
+    // none, the round trip against our own reading covers them.
+    if (theirs.blend_targets > 0) {
+        EXPECT_EQ(ours.blend_targets, theirs.blend_targets);
+    }
+    EXPECT_EQ(ours.materials, theirs.materials);
+    EXPECT_EQ(ours.stacks, theirs.stacks);
+}
+
+TEST_P(corpus_test, MatchesIndependentReader) {
+    if (GetParam().empty()) GTEST_SKIP() << "no FBX corpus on this machine";
+    scene_summary theirs;
+    std::string their_error, error;
+    bool readable = assimp_summary(GetParam(), theirs, their_error);
+    FbxScene* scene = load_scene(manager, GetParam(), error);
+    if (!readable) GTEST_SKIP() << "the independent reader cannot read it: " << their_error;
+    ASSERT_NE(scene, nullptr) << error;
+    expect_same(as_assimp_sees(scene), theirs);
+}
+
+// Every object of a scene as its record name, subclass, name and the names of the records
+// kept for it, sorted: what a round trip keeps. (The writer adds a "Version" where an
+// object read from a 6.1 file had none, and embeds no media: a video loses its "Content".)
+std::vector<std::string> object_keys(FbxScene* scene) {
+    std::vector<std::string> keys;
+    for (FbxObject* o : scene->objects()) {
+        if (o == scene->GetRootNode() || o == &scene->GetGlobalSettings()) continue;
+        std::string key = o->record_name + "|" + o->record_subclass + "|" + o->GetName() + "|";
+        for (const fbx_io::record& r : o->kept_records)
+            if (r.name != "Version" && r.name != "Content") key += r.name + ",";
+        keys.push_back(key);
+    }
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+std::string temp_path(const std::string& source, const char* suffix) {
+    std::string name = source.substr(source.find_last_of('/') + 1);
+    return ::testing::TempDir() + "fbx_objects_" + name + suffix;
+}
+
+// Written back as 7.3 binary and ASCII, a file reads the same with our reader, with the
+// independent one, and keeps every object, also those we do not interpret.
+TEST_P(corpus_test, RoundTripsAsFbx73) {
+    if (GetParam().empty()) GTEST_SKIP() << "no FBX corpus on this machine";
+    std::string error;
+    FbxScene* scene = load_scene(manager, GetParam(), error);
+    if (!scene) GTEST_SKIP() << "not loadable: " << error;
+    scene_summary before = summarize(scene);
+    scene_summary before_theirs = as_assimp_sees(scene);
+    std::vector<std::string> keys = object_keys(scene);
+    for (bool ascii : {false, true}) {
+        SCOPED_TRACE(ascii ? "ASCII" : "binary");
+        std::string path = temp_path(GetParam(), ascii ? ".ascii.fbx" : ".binary.fbx");
+        ASSERT_TRUE(save_scene(manager, scene, path, ascii, error)) << error;
+        FbxScene* again = load_scene(manager, path, error);
+        ASSERT_NE(again, nullptr) << error;
+        scene_summary after = summarize(again);
+        EXPECT_EQ(after.node_names, before.node_names);
+        EXPECT_EQ(after.mesh_count, before.mesh_count);
+        EXPECT_EQ(after.polygons, before.polygons);
+        EXPECT_EQ(after.control_points, before.control_points);
+        EXPECT_EQ(after.uv_sets, before.uv_sets);
+        EXPECT_EQ(after.clusters, before.clusters);
+        EXPECT_NEAR(after.weight_sum, before.weight_sum, 1e-9 * std::max(1.0, before.weight_sum));
+        EXPECT_EQ(after.blend_targets, before.blend_targets);
+        EXPECT_EQ(after.materials, before.materials);
+        EXPECT_EQ(after.stacks, before.stacks);
+        EXPECT_EQ(object_keys(again), keys);
+        scene_summary theirs;
+        ASSERT_TRUE(assimp_summary(path, theirs, error)) << error;
+        expect_same(before_theirs, theirs);
+        again->Destroy(true);
+        std::remove(path.c_str());
+    }
+}
+
+std::vector<std::string> files() {
+    std::vector<std::string> f = corpus_files();
+    if (f.empty()) f.push_back("");
+    return f;
+}
+
+std::string test_name(const ::testing::TestParamInfo<std::string>& info) {
+    std::string name = info.param.substr(info.param.find_last_of('/') + 1);
+    for (char& c : name)
+        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name.empty() ? "none" : name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, corpus_test, ::testing::ValuesIn(files()), test_name);
+
+} // namespace
