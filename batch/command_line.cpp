@@ -122,69 +122,67 @@ bool ends_with_percent(const std::string& text) {
     return !text.empty() && text.back() == '%';
 }
 
-// strtod of the text without its trailing percent sign.
-double read_percent(const std::string& text) {
-    return std::strtod(text.substr(0, text.size() - 1).c_str(), nullptr);
+// Reads a parameter that ends in a percent sign into `value`, marking it chosen; false (after
+// the message) when the number before the sign is 0 or missing.
+bool read_percent(const option_name& name, const std::string& parameter, float& value, bool& chosen,
+                  std::ostream& err) {
+    const double percent = std::strtod(parameter.substr(0, parameter.size() - 1).c_str(), nullptr);
+    if (percent == 0.0) {
+        message(err, requirement(name, "a none zero percent as parameter."));
+        return false;
+    }
+    value = static_cast<float>(percent);
+    chosen = true;
+    return true;
+}
+
+// The protect flag that a y/n option sets; null for the other options.
+bool* protect_flag(option id, batch_settings& settings) {
+    switch (id) {
+    case option::boundary:
+        return &settings.protect_boundary;
+    case option::detail:
+        return &settings.protect_detail;
+    case option::symmetry:
+        return &settings.protect_symmetry;
+    case option::normal:
+        return &settings.protect_normal;
+    case option::shape:
+        return &settings.protect_shape;
+    default:
+        return nullptr;
+    }
 }
 
 // Applies an option's parameter; false (after the message) when the parameter is refused.
 bool apply_parameter(const option_name& name, const std::string& parameter, batch_settings& settings,
                      std::ostream& err) {
-    bool* flag = nullptr;
-    switch (name.id) {
-    case option::boundary:
-        flag = &settings.protect_boundary;
-        break;
-    case option::detail:
-        flag = &settings.protect_detail;
-        break;
-    case option::symmetry:
-        flag = &settings.protect_symmetry;
-        break;
-    case option::normal:
-        flag = &settings.protect_normal;
-        break;
-    case option::shape:
-        flag = &settings.protect_shape;
-        break;
-    case option::triangles:
-        if (ends_with_percent(parameter)) {
-            const double percent = read_percent(parameter);
-            if (percent == 0.0) {
-                message(err, requirement(name, "a none zero percent as parameter."));
-                return false;
-            }
-            settings.fixed_percentage = static_cast<float>(percent);
-            settings.fixed_percentage_chosen = true;
-        } else {
-            const int count = read_int(parameter);
-            if (count == 0) {
-                message(err, requirement(name, "a none zero number as parameter."));
-                return false;
-            }
-            settings.triangle_target = count;
+    if (bool* flag = protect_flag(name.id, settings)) {
+        if (parameter != "y" && parameter != "n") {
+            message(err, requirement(name, "y or n as parameter."));
+            return false;
         }
+        *flag = parameter == "y";
         return true;
+    }
+    switch (name.id) {
+    case option::triangles: {
+        if (ends_with_percent(parameter))
+            return read_percent(name, parameter, settings.fixed_percentage, settings.fixed_percentage_chosen,
+                                err);
+        const int count = read_int(parameter);
+        if (count == 0) {
+            message(err, requirement(name, "a none zero number as parameter."));
+            return false;
+        }
+        settings.triangle_target = count;
+        return true;
+    }
     case option::error:
         // A bound without a percent sign is taken and has no effect.
-        if (ends_with_percent(parameter)) {
-            const double percent = read_percent(parameter);
-            if (percent == 0.0) {
-                message(err, requirement(name, "a none zero percent as parameter."));
-                return false;
-            }
-            settings.deviation_bound = static_cast<float>(percent);
-            settings.deviation_bound_chosen = true;
-        }
-        return true;
-    case option::input:
-        settings.input_file = parameter;
-        return true;
-    case option::output:
-        settings.output_file = parameter;
-        return true;
-    case option::config:
-        settings.percentage_file = parameter;
+        if (ends_with_percent(parameter))
+            return read_percent(name, parameter, settings.deviation_bound, settings.deviation_bound_chosen,
+                                err);
         return true;
     case option::format: {
         const int format = read_int(parameter);
@@ -195,15 +193,18 @@ bool apply_parameter(const option_name& name, const std::string& parameter, batc
         settings.format = format;
         return true;
     }
-    case option::help:
-        return true; // takes no parameter; handled by the caller
-    }
-    if (parameter == "y" || parameter == "n") {
-        *flag = parameter == "y";
+    case option::input:
+        settings.input_file = parameter;
         return true;
+    case option::output:
+        settings.output_file = parameter;
+        return true;
+    case option::config:
+        settings.percentage_file = parameter;
+        return true;
+    default:
+        return true; // -h takes no parameter; the caller handles it
     }
-    message(err, requirement(name, "y or n as parameter."));
-    return false;
 }
 
 } // namespace

@@ -11,6 +11,14 @@ struct ending_case {
     std::string error_text; // the whole standard error stream; "<usage>" for the usage text
 };
 
+// The arguments as one line for test traces.
+inline std::string joined(const std::vector<std::string>& arguments) {
+    std::string text;
+    for (const std::string& a : arguments)
+        text += "[" + a + "] ";
+    return text;
+}
+
 // A percentage file name that no test creates.
 inline const char* missing_percentage_file = "trimbatch-no-such-percentages.txt";
 

@@ -47,13 +47,6 @@ std::vector<std::string> lines_of(const std::string& text) {
     return lines;
 }
 
-std::string joined(const std::vector<std::string>& arguments) {
-    std::string text;
-    for (const std::string& a : arguments)
-        text += "[" + a + "] ";
-    return text;
-}
-
 } // namespace
 
 TEST(CommandLineTest, EndingCommandLinesGiveTheirMessageAndExitCode) {

@@ -84,13 +84,6 @@ class TrimbatchProgramTest : public ::testing::Test {
     fs::path folder_;
 };
 
-std::string joined(const std::vector<std::string>& arguments) {
-    std::string text;
-    for (const std::string& a : arguments)
-        text += "[" + a + "] ";
-    return text;
-}
-
 } // namespace
 
 TEST_F(TrimbatchProgramTest, EndingCommandLinesGiveTheirMessageAndExitCode) {
