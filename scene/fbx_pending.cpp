@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <vector>
 
-#include "axis_conversion.h"
 #include "fbx_transform_chain.h"
 
 namespace fs = std::filesystem;
@@ -97,18 +96,6 @@ FbxString path_bind(const char* root, const char* file) {
     if (r.empty()) return FbxString(cleaned(f));
     if (f.empty()) return FbxString(cleaned(r));
     return FbxString(cleaned(r + "/" + f));
-}
-
-FbxAxisSystem scene_axis_system(const FbxScene* scene) {
-    FbxGlobalSettings::axes a = scene->GetGlobalSettings().get_axes();
-    fbx_eval::axis_settings s{a.up, a.up_sign, a.front, a.front_sign, a.coord, a.coord_sign};
-    FbxAxisSystem out;
-    fbx_eval::axis_system_from_settings(s, out);
-    return out;
-}
-
-FbxSystemUnit scene_system_unit(const FbxScene* scene) {
-    return FbxSystemUnit(scene->GetGlobalSettings().get_unit_scale());
 }
 
 void convert_axis_system(const FbxAxisSystem&, FbxScene*) {}

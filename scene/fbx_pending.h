@@ -1,14 +1,11 @@
 // Calls of the FBX layer that it does not offer yet: path utilities, the application folder,
-// the scene's axis system and unit with their conversions, the geometry converter and the
-// global bounding box. These stand-ins go once the FBX layer brings the real calls.
+// the axis and unit conversions of a scene, the geometry converter and the global bounding
+// box. These stand-ins go once the FBX layer brings the real calls.
 #pragma once
 
 #include <string>
 
 #include "fbxsdk.h"
-// The umbrella header does not bring these two yet.
-#include "fbx_axis_system.h"
-#include "fbx_system_unit.h"
 
 namespace fbx_pending {
 
@@ -21,10 +18,6 @@ FbxString path_resolve(const char* path);
 FbxString path_folder_name(const char* path);
 FbxString path_file_name(const char* path, bool with_extension = true);
 FbxString path_bind(const char* root, const char* file);
-
-// FbxGlobalSettings::GetAxisSystem and GetSystemUnit.
-FbxAxisSystem scene_axis_system(const FbxScene* scene);
-FbxSystemUnit scene_system_unit(const FbxScene* scene);
 
 // FbxAxisSystem::ConvertScene and FbxSystemUnit::ConvertScene: no conversion happens yet.
 void convert_axis_system(const FbxAxisSystem& target, FbxScene* scene);

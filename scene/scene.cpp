@@ -41,11 +41,11 @@ bool scene::load_from_file(const char* path) {
         if (importer->Import(fbx_scene)) {
             set_progress(80);
             const FbxAxisSystem target(FbxAxisSystem::eYAxis, FbxAxisSystem::eParityOdd, FbxAxisSystem::eRightHanded);
-            if (fbx_pending::scene_axis_system(fbx_scene) != target)
+            if (fbx_scene->GetGlobalSettings().GetAxisSystem() != target)
                 fbx_pending::convert_axis_system(target, fbx_scene);
             set_progress(85);
             // A NaN scale factor counts as different too.
-            if (!(fbx_pending::scene_system_unit(fbx_scene).GetScaleFactor() == 1.0))
+            if (!(fbx_scene->GetGlobalSettings().GetSystemUnit().GetScaleFactor() == 1.0))
                 fbx_pending::convert_system_unit(FbxSystemUnit::cm, fbx_scene, FbxSystemUnit::DefaultConversionOptions);
             set_progress(90);
             fbx_pending::triangulate(manager, fbx_scene, true, false);

@@ -60,8 +60,9 @@ class FbxAnimCurve : public FbxObject {
     FbxTime KeyGetTime(int index) const { return FbxTime(key_times[index]); }
     float KeyGetValue(int index) const { return key_values[index]; }
 
-    // Keys as the file stores them: times in ticks, values, and attribute runs (flags,
-    // four data floats each, and how many keys each run covers).
+    // Keys as an FBX 7 file stores them: times in ticks, values, and attribute runs (flags,
+    // four data floats each, and how many keys each run covers), decoded by
+    // fbx_eval::build_curve_keys. Keys of 6.1 takes are stored the same way.
     double default_value = 0.0;
     int key_version = 4008;
     std::vector<int64_t> key_times;

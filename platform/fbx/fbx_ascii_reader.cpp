@@ -5,21 +5,27 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <cstdint>
 #include <limits>
 
 namespace fbx_io::detail {
 
 namespace {
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+bool is_space(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
 bool is_delimiter(char c) {
     return is_space(c) || c == ',' || c == ':' || c == '{' || c == '}' || c == ';' || c == '"';
 }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool is_letter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 bool fits_int32(int64_t v) {
     return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
@@ -54,7 +60,8 @@ bool parse_number(std::string_view token, number& out) {
     const char* q = s;
     if (q < e && (*q == '+' || *q == '-')) ++q;
     const char* digits = q;
-    while (q < e && is_digit(*q)) ++q;
+    while (q < e && is_digit(*q))
+        ++q;
     if (q == e && q > digits) {
         const char* from = *s == '+' ? s + 1 : s;
         auto [ptr, ec] = std::from_chars(from, e, out.integer);
@@ -79,16 +86,19 @@ bool parse_number(std::string_view token, number& out) {
     // Microsoft runtime spellings: 1.#INF, -1.#IND, 1.#QNAN, 1.#SNAN (digits may follow).
     if (*ptr != '#' || ptr == from || ptr[-1] != '.') return false;
     std::string_view tag(ptr + 1, static_cast<std::size_t>(e - ptr - 1));
-    while (!tag.empty() && is_digit(tag.back())) tag.remove_suffix(1);
+    while (!tag.empty() && is_digit(tag.back()))
+        tag.remove_suffix(1);
     auto upper = [](std::string_view t) {
         std::string u(t);
-        for (char& c : u) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+        for (char& c : u)
+            c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
         return u;
     };
     std::string u = upper(tag);
     bool negative = *s == '-';
     if (u == "INF") {
-        out.real = negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+        out.real =
+            negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
         return true;
     }
     if (u == "IND" || u == "QNAN" || u == "SNAN" || u == "NAN") {
@@ -99,18 +109,20 @@ bool parse_number(std::string_view token, number& out) {
 }
 
 class ascii_reader {
-public:
+  public:
     ascii_reader(const unsigned char* data, std::size_t size, const read_limits& limits, std::string& error)
         : begin_(reinterpret_cast<const char*>(data)), p_(begin_), end_(begin_ + size), limits_(limits),
           error_(error) {}
 
     bool read(document& out) {
         if (end_ - p_ >= 3 && std::memcmp(p_, "\xEF\xBB\xBF", 3) == 0) p_ += 3;
-        uint32_t comment_version = version_from_comment(std::string_view(p_, static_cast<std::size_t>(end_ - p_)));
+        uint32_t comment_version =
+            version_from_comment(std::string_view(p_, static_cast<std::size_t>(end_ - p_)));
         if (!parse_list(out.records, 0)) return false;
         uint32_t version = header_version(out.records);
         if (version == 0) version = comment_version;
-        if (version == 0) return fail_at("no FBX version in the file (neither FBXHeaderExtension nor header comment)", 0);
+        if (version == 0)
+            return fail_at("no FBX version in the file (neither FBXHeaderExtension nor header comment)", 0);
         if (version < min_version || version > max_version)
             return fail_at("unsupported FBX version " + std::to_string(version), 0);
         settle_ascii_types(out.records);
@@ -119,7 +131,7 @@ public:
         return true;
     }
 
-private:
+  private:
     bool fail(const std::string& what) { return fail_at(what, static_cast<std::size_t>(p_ - begin_)); }
 
     bool fail_at(const std::string& what, std::size_t at) {
@@ -135,7 +147,8 @@ private:
             for (const record& c : r.children) {
                 if (c.name != "FBXVersion" || c.values.empty()) continue;
                 const int64_t* v = std::get_if<int64_t>(&c.values[0].payload);
-                if (v && *v > 0 && *v <= std::numeric_limits<uint32_t>::max()) return static_cast<uint32_t>(*v);
+                if (v && *v > 0 && *v <= std::numeric_limits<uint32_t>::max())
+                    return static_cast<uint32_t>(*v);
             }
         }
         return 0;
@@ -156,7 +169,8 @@ private:
 
     std::string_view word() {
         const char* start = p_;
-        while (p_ < end_ && !is_delimiter(*p_)) ++p_;
+        while (p_ < end_ && !is_delimiter(*p_))
+            ++p_;
         return std::string_view(start, static_cast<std::size_t>(p_ - start));
     }
 
@@ -173,7 +187,8 @@ private:
             }
             std::string_view name = word();
             if (name.empty()) return fail(std::string("expected a record name, found '") + *p_ + "'");
-            while (p_ < end_ && (*p_ == ' ' || *p_ == '\t')) ++p_;
+            while (p_ < end_ && (*p_ == ' ' || *p_ == '\t'))
+                ++p_;
             if (p_ == end_ || *p_ != ':') return fail("expected ':' after \"" + std::string(name) + "\"");
             ++p_;
             record& r = out.emplace_back();
@@ -196,8 +211,10 @@ private:
         if (c == '"' || c == '*' || c == '-' || c == '+' || c == '.' || is_digit(c)) return true;
         if (is_delimiter(c)) return false;
         const char* q = p_;
-        while (q < end_ && !is_delimiter(*q)) ++q;
-        while (q < end_ && (*q == ' ' || *q == '\t')) ++q;
+        while (q < end_ && !is_delimiter(*q))
+            ++q;
+        while (q < end_ && (*q == ' ' || *q == '\t'))
+            ++q;
         return q == end_ || *q != ':';
     }
 
@@ -343,7 +360,8 @@ private:
                 if (n.is_real && !real) {
                     real = true;
                     reals.reserve(reserve);
-                    for (int64_t v : ints) reals.push_back(static_cast<double>(v));
+                    for (int64_t v : ints)
+                        reals.push_back(static_cast<double>(v));
                     ints = {};
                 }
                 if (real)
@@ -364,7 +382,8 @@ private:
         std::size_t found = real ? reals.size() : ints.size();
         if (found != count) {
             p_ = at;
-            return fail("array says " + std::to_string(count) + " elements but holds " + std::to_string(found));
+            return fail("array says " + std::to_string(count) + " elements but holds " +
+                        std::to_string(found));
         }
         if (real || count == 0) {
             out.type = value_type::float64_array;

@@ -10,12 +10,37 @@ namespace fbx_io::detail {
 namespace {
 
 // Records whose numbers are reals in binary files, whatever their text.
-constexpr std::array<std::string_view, 31> real_records = {
-    "AmbientLightColor", "AudioColor", "Binormals", "BinormalsW", "CameraOrthoZoom", "Color",
-    "Colors", "Default", "DeformPercent", "FogColor", "FogDensity", "FogEnd", "FogStart",
-    "FullWeights", "KeyAttrDataFloat", "KeyValueFloat", "KnotVector", "KnotVectorU", "KnotVectorV",
-    "Link_DeformAcuracy", "LookAt", "Matrix", "Normals", "NormalsW", "Points", "Position", "Tangents",
-    "TangentsW", "Transform", "TransformAssociateModel", "TransformLink"};
+constexpr std::array<std::string_view, 31> real_records = {"AmbientLightColor",
+                                                           "AudioColor",
+                                                           "Binormals",
+                                                           "BinormalsW",
+                                                           "CameraOrthoZoom",
+                                                           "Color",
+                                                           "Colors",
+                                                           "Default",
+                                                           "DeformPercent",
+                                                           "FogColor",
+                                                           "FogDensity",
+                                                           "FogEnd",
+                                                           "FogStart",
+                                                           "FullWeights",
+                                                           "KeyAttrDataFloat",
+                                                           "KeyValueFloat",
+                                                           "KnotVector",
+                                                           "KnotVectorU",
+                                                           "KnotVectorV",
+                                                           "Link_DeformAcuracy",
+                                                           "LookAt",
+                                                           "Matrix",
+                                                           "Normals",
+                                                           "NormalsW",
+                                                           "Points",
+                                                           "Position",
+                                                           "Tangents",
+                                                           "TangentsW",
+                                                           "Transform",
+                                                           "TransformAssociateModel",
+                                                           "TransformLink"};
 constexpr std::array<std::string_view, 4> more_real_records = {"UV", "Up", "Vertices", "Weights"};
 
 // Property types whose values are integers in binary files; other numeric types are reals.
@@ -46,7 +71,8 @@ void to_real(value& v) {
         std::visit(
             [&](const auto& p) {
                 using T = std::decay_t<decltype(p)>;
-                if constexpr (std::is_same_v<T, std::vector<int32_t>> || std::is_same_v<T, std::vector<int64_t>>)
+                if constexpr (std::is_same_v<T, std::vector<int32_t>> ||
+                              std::is_same_v<T, std::vector<int64_t>>)
                     reals.assign(p.begin(), p.end());
             },
             v.payload);
@@ -56,7 +82,8 @@ void to_real(value& v) {
 }
 
 template <class F> void each_value(record& r, std::size_t first, std::size_t last, F&& f) {
-    for (std::size_t i = first; i < r.values.size() && i <= last; ++i) f(r.values[i]);
+    for (std::size_t i = first; i < r.values.size() && i <= last; ++i)
+        f(r.values[i]);
 }
 
 // P: name, type, label, flags, values... (7.x); Property: name, type, flags, values... (6.x).
@@ -65,7 +92,8 @@ void settle_property(record& r, std::size_t first) {
     const std::string& type = std::get<std::string>(r.values[1].payload);
     if (type == "KTime" || type == "ULongLong")
         each_value(r, first, SIZE_MAX, to_int64);
-    else if (std::find(integer_properties.begin(), integer_properties.end(), type) == integer_properties.end())
+    else if (std::find(integer_properties.begin(), integer_properties.end(), type) ==
+             integer_properties.end())
         each_value(r, first, SIZE_MAX, to_real);
 }
 
@@ -74,8 +102,8 @@ void settle(record& r, const record* parent, const record* grandparent) {
         settle_property(r, 4);
     else if (r.name == "Property")
         settle_property(r, 3);
-    else if (r.name == "KeyTime" || ((r.name == "LocalTime" || r.name == "ReferenceTime") && parent &&
-                                     parent->name == "Take"))
+    else if (r.name == "KeyTime" || r.name == "TimeLineStartTime" || r.name == "TimeLineStopTime" ||
+             ((r.name == "LocalTime" || r.name == "ReferenceTime") && parent && parent->name == "Take"))
         each_value(r, 0, SIZE_MAX, to_int64);
     else if (r.name == "Node" && parent && parent->name == "PoseNode")
         each_value(r, 0, 0, to_int64);
@@ -87,14 +115,16 @@ void settle(record& r, const record* parent, const record* grandparent) {
         each_value(r, 0, SIZE_MAX, to_real);
     // Object ids: the first value of every record directly under Objects.
     if (parent && parent->name == "Objects" && grandparent == nullptr) each_value(r, 0, 0, to_int64);
-    for (record& c : r.children) settle(c, &r, parent);
+    for (record& c : r.children)
+        settle(c, &r, parent);
 }
 
 } // namespace
 
 void settle_ascii_types(std::vector<record>& top) {
     for (record& r : top) {
-        for (record& c : r.children) settle(c, &r, nullptr);
+        for (record& c : r.children)
+            settle(c, &r, nullptr);
     }
 }
 

@@ -12,14 +12,26 @@ namespace {
 // Lists wrap after the comma that takes a line past this many characters.
 constexpr std::size_t wrap_column = 120;
 
-bool is_letter(int64_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_letter(int64_t c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 bool writable_name(std::string_view name) {
     if (name.empty()) return false;
     for (char c : name) {
         switch (c) {
-        case ' ': case '\t': case '\r': case '\n': case '\f': case '\v':
-        case ',': case ':': case '{': case '}': case ';': case '"':
+        case ' ':
+        case '\t':
+        case '\r':
+        case '\n':
+        case '\f':
+        case '\v':
+        case ',':
+        case ':':
+        case '{':
+        case '}':
+        case ';':
+        case '"':
             return false;
         default:
             break;
@@ -29,7 +41,7 @@ bool writable_name(std::string_view name) {
 }
 
 class ascii_writer {
-public:
+  public:
     ascii_writer(uint32_t version, std::string& out, std::string& error)
         : version_(version), arrays_(version >= 7000), out_(out), error_(error) {}
 
@@ -37,22 +49,21 @@ public:
         out_ += "; FBX ";
         out_ += std::to_string(version_ / 1000) + "." + std::to_string(version_ / 100 % 10) + "." +
                 std::to_string(version_ / 10 % 10);
-        out_ += " project file\n; Created by Trimview\n; ----------------------------------------------------\n\n";
+        out_ += " project file\n; Created by Trimview\n; "
+                "----------------------------------------------------\n\n";
         for (const record* r : records)
             if (!write_record(*r, 0)) return false;
         return true;
     }
 
-private:
+  private:
     bool fail(const std::string& what) {
         error_ = what;
         if (!path_.empty()) error_ += " in record \"" + record_path(path_) + "\"";
         return false;
     }
 
-    void indent(std::size_t depth) {
-        out_.append(depth, '\t');
-    }
+    void indent(std::size_t depth) { out_.append(depth, '\t'); }
 
     void new_line(std::size_t depth) {
         out_.push_back('\n');
@@ -201,11 +212,16 @@ private:
             }
             return true;
         }
-        case value_type::bool_array: return elements<uint8_t>(v, depth);
-        case value_type::int32_array: return elements<int32_t>(v, depth);
-        case value_type::int64_array: return elements<int64_t>(v, depth);
-        case value_type::float32_array: return elements<float>(v, depth);
-        case value_type::float64_array: return elements<double>(v, depth);
+        case value_type::bool_array:
+            return elements<uint8_t>(v, depth);
+        case value_type::int32_array:
+            return elements<int32_t>(v, depth);
+        case value_type::int64_array:
+            return elements<int64_t>(v, depth);
+        case value_type::float32_array:
+            return elements<float>(v, depth);
+        case value_type::float64_array:
+            return elements<double>(v, depth);
         }
         return fail("unknown value type " + std::to_string(static_cast<int>(v.type)));
     }

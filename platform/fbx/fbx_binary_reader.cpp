@@ -17,7 +17,7 @@ constexpr std::uint64_t max_deflate_ratio = 1032;
 // One zlib stream reused for every array of a file: a file holds many small arrays, and setting
 // up a stream (state and window) per array costs more than inflating most of them.
 class inflater {
-public:
+  public:
     inflater() = default;
     inflater(const inflater&) = delete;
     inflater& operator=(const inflater&) = delete;
@@ -41,7 +41,7 @@ public:
         return status;
     }
 
-private:
+  private:
     z_stream stream_{};
     bool ready_ = false;
 };
@@ -54,7 +54,7 @@ struct record_header {
 };
 
 class binary_reader {
-public:
+  public:
     binary_reader(const unsigned char* data, std::size_t size, const read_limits& limits, std::string& error)
         : cursor_(data, size), size_(size), limits_(limits), error_(error) {}
 
@@ -74,7 +74,7 @@ public:
         return read_list(size_, 0, out.records);
     }
 
-private:
+  private:
     bool fail(const std::string& what, std::size_t at) {
         error_ = what + " at byte " + std::to_string(at);
         if (!path_.empty()) error_ += " in record \"" + record_path(path_) + "\"";
@@ -120,8 +120,8 @@ private:
             std::size_t at = cursor_.offset();
             if (!top && at == end) return true;
             if (end - at < header_size_) {
-                return fail(top ? "file ends before the closing null record" : "record list overruns its parent",
-                            at);
+                return fail(
+                    top ? "file ends before the closing null record" : "record list overruns its parent", at);
             }
             record_header h;
             read_header(h);
@@ -132,8 +132,8 @@ private:
                 return true;
             }
             if (h.end <= at || h.end > end)
-                return fail("record end " + std::to_string(h.end) + " outside its parent (" + std::to_string(at) +
-                                " to " + std::to_string(end) + ")",
+                return fail("record end " + std::to_string(h.end) + " outside its parent (" +
+                                std::to_string(at) + " to " + std::to_string(end) + ")",
                             at);
             if (!read_record(h, static_cast<std::size_t>(h.end), depth, out.emplace_back())) return false;
         }
@@ -149,11 +149,13 @@ private:
 
         std::size_t values_at = cursor_.offset();
         if (h.values_bytes > end - values_at)
-            return fail("values of " + std::to_string(h.values_bytes) + " bytes overrun the record", values_at);
-        // Every value takes at least its type byte, which bounds the count before reserving.
-        if (h.value_count > h.values_bytes)
-            return fail(std::to_string(h.value_count) + " values cannot fit in " + std::to_string(h.values_bytes) +
-                            " bytes",
+            return fail("values of " + std::to_string(h.values_bytes) + " bytes overrun the record",
+                        values_at);
+        // Every value takes at least two bytes (type and payload), which bounds the count
+        // before reserving.
+        if (h.value_count > h.values_bytes / 2)
+            return fail(std::to_string(h.value_count) + " values cannot fit in " +
+                            std::to_string(h.values_bytes) + " bytes",
                         values_at);
         byte_cursor values = cursor_.window(static_cast<std::size_t>(h.values_bytes));
         out.values.reserve(static_cast<std::size_t>(h.value_count));
@@ -188,12 +190,18 @@ private:
         char code = 0;
         if (!in.read(code)) return fail("value overruns the record", at);
         switch (code) {
-        case 'C': return scalar<uint8_t>(in, out, value_type::boolean);
-        case 'Y': return scalar<int16_t>(in, out, value_type::int16);
-        case 'I': return scalar<int32_t>(in, out, value_type::int32);
-        case 'L': return scalar<int64_t>(in, out, value_type::int64);
-        case 'F': return scalar<float>(in, out, value_type::float32);
-        case 'D': return scalar<double>(in, out, value_type::float64);
+        case 'C':
+            return scalar<uint8_t>(in, out, value_type::boolean);
+        case 'Y':
+            return scalar<int16_t>(in, out, value_type::int16);
+        case 'I':
+            return scalar<int32_t>(in, out, value_type::int32);
+        case 'L':
+            return scalar<int64_t>(in, out, value_type::int64);
+        case 'F':
+            return scalar<float>(in, out, value_type::float32);
+        case 'D':
+            return scalar<double>(in, out, value_type::float64);
         case 'S':
         case 'R': {
             uint32_t length = 0;
@@ -204,11 +212,16 @@ private:
             return true;
         }
         case 'b':
-        case 'c': return array<uint8_t>(in, out, value_type::bool_array, at);
-        case 'i': return array<int32_t>(in, out, value_type::int32_array, at);
-        case 'l': return array<int64_t>(in, out, value_type::int64_array, at);
-        case 'f': return array<float>(in, out, value_type::float32_array, at);
-        case 'd': return array<double>(in, out, value_type::float64_array, at);
+        case 'c':
+            return array<uint8_t>(in, out, value_type::bool_array, at);
+        case 'i':
+            return array<int32_t>(in, out, value_type::int32_array, at);
+        case 'l':
+            return array<int64_t>(in, out, value_type::int64_array, at);
+        case 'f':
+            return array<float>(in, out, value_type::float32_array, at);
+        case 'd':
+            return array<double>(in, out, value_type::float64_array, at);
         default:
             return fail("unknown value type " + std::to_string(static_cast<unsigned char>(code)), at);
         }
@@ -225,8 +238,8 @@ private:
         if (size > limits_.max_array_bytes)
             return fail("array of " + std::to_string(count) + " elements exceeds the reader's limit", at);
         if (encoding == 0 && stored != size)
-            return fail("array of " + std::to_string(count) + " elements stored in " + std::to_string(stored) +
-                            " bytes",
+            return fail("array of " + std::to_string(count) + " elements stored in " +
+                            std::to_string(stored) + " bytes",
                         at);
         if (encoding == 1 && size > std::uint64_t{stored} * max_deflate_ratio)
             return fail("compressed array claims " + std::to_string(count) + " elements from " +
@@ -242,8 +255,8 @@ private:
             if (size != 0) std::memcpy(elements.data(), bytes, static_cast<std::size_t>(size));
         } else {
             std::uint64_t produced = 0;
-            int status = inflater_.inflate(bytes, stored, reinterpret_cast<unsigned char*>(elements.data()), size,
-                                           produced);
+            int status = inflater_.inflate(bytes, stored, reinterpret_cast<unsigned char*>(elements.data()),
+                                           size, produced);
             if (status != Z_STREAM_END || produced != size)
                 return fail("compressed array of " + std::to_string(count) + " elements does not inflate (" +
                                 (status == Z_STREAM_END || status == Z_BUF_ERROR

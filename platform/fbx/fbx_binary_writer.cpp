@@ -13,7 +13,8 @@ namespace {
 constexpr std::size_t compress_from_bytes = 128;
 
 constexpr std::string_view footer_id{"\xfa\xbc\xab\x09\xd0\xc8\xd4\x66\xb1\x76\xfb\x83\x1c\xf7\x26\x7e", 16};
-constexpr std::string_view footer_magic{"\xf8\x5a\x8c\x6a\xde\xf5\xd9\x7e\xec\xe9\x0c\xe3\x75\x8f\x29\x0b", 16};
+constexpr std::string_view footer_magic{"\xf8\x5a\x8c\x6a\xde\xf5\xd9\x7e\xec\xe9\x0c\xe3\x75\x8f\x29\x0b",
+                                        16};
 
 template <class T> void put(std::string& out, T v) {
     char bytes[sizeof(T)];
@@ -21,12 +22,14 @@ template <class T> void put(std::string& out, T v) {
     out.append(bytes, sizeof(T));
 }
 
-template <class T> void put_at(std::string& out, std::size_t at, T v) { std::memcpy(out.data() + at, &v, sizeof(T)); }
+template <class T> void put_at(std::string& out, std::size_t at, T v) {
+    std::memcpy(out.data() + at, &v, sizeof(T));
+}
 
 // One zlib stream reused for every array: setting one up per array costs more than
 // compressing most arrays. The fastest level: saving large meshes should not wait on it.
 class deflater {
-public:
+  public:
     deflater() = default;
     deflater(const deflater&) = delete;
     deflater& operator=(const deflater&) = delete;
@@ -35,7 +38,8 @@ public:
     }
 
     // Compresses `in` into `out` from offset `at` (resizing `out`); false when zlib fails.
-    bool deflate(const unsigned char* in, std::size_t size, std::string& out, std::size_t at, std::size_t& packed) {
+    bool deflate(const unsigned char* in, std::size_t size, std::string& out, std::size_t at,
+                 std::size_t& packed) {
         if (size > std::numeric_limits<uInt>::max()) return false;
         int status = ready_ ? ::deflateReset(&stream_) : ::deflateInit(&stream_, Z_BEST_SPEED);
         if (status != Z_OK) return false;
@@ -52,15 +56,16 @@ public:
         return status == Z_STREAM_END;
     }
 
-private:
+  private:
     z_stream stream_{};
     bool ready_ = false;
 };
 
 class binary_writer {
-public:
+  public:
     binary_writer(uint32_t version, std::string& out, std::string& error)
-        : wide_(version >= 7500), header_size_(wide_ ? 25 : 13), version_(version), out_(out), error_(error) {}
+        : wide_(version >= 7500), header_size_(wide_ ? 25 : 13), version_(version), out_(out), error_(error) {
+    }
 
     bool write(const std::vector<const record*>& records) {
         out_.append(binary_magic);
@@ -74,7 +79,7 @@ public:
         return true;
     }
 
-private:
+  private:
     bool fail(const std::string& what) {
         error_ = what;
         if (!path_.empty()) error_ += " in record \"" + record_path(path_) + "\"";
@@ -155,7 +160,8 @@ private:
         if (raw >= compress_from_bytes) {
             const std::size_t at = out_.size();
             std::size_t packed = 0;
-            if (deflater_.deflate(reinterpret_cast<const unsigned char*>(p->data()), raw, out_, at + 8, packed) &&
+            if (deflater_.deflate(reinterpret_cast<const unsigned char*>(p->data()), raw, out_, at + 8,
+                                  packed) &&
                 packed < raw) {
                 put_at<uint32_t>(out_, at, 1);
                 put_at<uint32_t>(out_, at + 4, static_cast<uint32_t>(packed));
@@ -171,12 +177,18 @@ private:
 
     bool write_value(const value& v) {
         switch (v.type) {
-        case value_type::boolean: return integer<uint8_t>(v, 'C');
-        case value_type::int16: return integer<int16_t>(v, 'Y');
-        case value_type::int32: return integer<int32_t>(v, 'I');
-        case value_type::int64: return integer<int64_t>(v, 'L');
-        case value_type::float32: return real<float>(v, 'F');
-        case value_type::float64: return real<double>(v, 'D');
+        case value_type::boolean:
+            return integer<uint8_t>(v, 'C');
+        case value_type::int16:
+            return integer<int16_t>(v, 'Y');
+        case value_type::int32:
+            return integer<int32_t>(v, 'I');
+        case value_type::int64:
+            return integer<int64_t>(v, 'L');
+        case value_type::float32:
+            return real<float>(v, 'F');
+        case value_type::float64:
+            return real<double>(v, 'D');
         case value_type::string:
         case value_type::raw: {
             const std::string* s = std::get_if<std::string>(&v.payload);
@@ -187,11 +199,16 @@ private:
             out_.append(*s);
             return true;
         }
-        case value_type::bool_array: return array<uint8_t>(v, 'b');
-        case value_type::int32_array: return array<int32_t>(v, 'i');
-        case value_type::int64_array: return array<int64_t>(v, 'l');
-        case value_type::float32_array: return array<float>(v, 'f');
-        case value_type::float64_array: return array<double>(v, 'd');
+        case value_type::bool_array:
+            return array<uint8_t>(v, 'b');
+        case value_type::int32_array:
+            return array<int32_t>(v, 'i');
+        case value_type::int64_array:
+            return array<int64_t>(v, 'l');
+        case value_type::float32_array:
+            return array<float>(v, 'f');
+        case value_type::float64_array:
+            return array<double>(v, 'd');
         }
         return fail("unknown value type " + std::to_string(static_cast<int>(v.type)));
     }

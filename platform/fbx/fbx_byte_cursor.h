@@ -12,7 +12,7 @@ namespace fbx_io::detail {
 static_assert(std::endian::native == std::endian::little, "FBX files are little-endian");
 
 class byte_cursor {
-public:
+  public:
     byte_cursor(const unsigned char* data, std::size_t size) : data_(data), size_(size) {}
 
     std::size_t offset() const { return pos_; }
@@ -47,7 +47,7 @@ public:
     // n <= left()).
     byte_cursor window(std::size_t n) const { return byte_cursor(data_, pos_ + n, pos_); }
 
-private:
+  private:
     byte_cursor(const unsigned char* data, std::size_t size, std::size_t pos)
         : data_(data), size_(size), pos_(pos) {}
 

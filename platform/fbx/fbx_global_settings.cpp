@@ -111,3 +111,51 @@ void FbxGlobalSettings::set_unit_scale(double centimetres) {
         p = FbxProperty(FbxPropertyHandle(this, &add_property("UnitScaleFactor", "double", "Number", ""), true));
     p.Set<double>(centimetres);
 }
+
+// --- the axes as an FbxAxisSystem ---
+
+namespace {
+
+// The two axes that are not `up`, in X, Y, Z order: the even and the odd front axis.
+void other_axes(int up, int& even, int& odd) {
+    even = up == 0 ? 1 : 0;
+    odd = up == 2 ? 1 : 2;
+}
+
+// The component of a x b along axis k, for unit axes a and b with signs.
+int cross_sign(int a, int sa, int b, int sb, int k) {
+    double u[3] = {0, 0, 0}, v[3] = {0, 0, 0};
+    u[a] = sa;
+    v[b] = sb;
+    double c[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+    return c[k] > 0 ? 1 : c[k] < 0 ? -1 : 0;
+}
+
+} // namespace
+
+FbxAxisSystem FbxGlobalSettings::GetAxisSystem() const {
+    axes a = get_axes();
+    int even, odd;
+    other_axes(a.up, even, odd);
+    int up = (a.up + 1) * a.up_sign;
+    int front = (a.front == even ? FbxAxisSystem::eParityEven : FbxAxisSystem::eParityOdd) * a.front_sign;
+    // Right-handed when the coord axis is up x front.
+    bool right = cross_sign(a.up, a.up_sign, a.front, a.front_sign, a.coord) == a.coord_sign;
+    return FbxAxisSystem(static_cast<FbxAxisSystem::EUpVector>(up), static_cast<FbxAxisSystem::EFrontVector>(front),
+                         right ? FbxAxisSystem::eRightHanded : FbxAxisSystem::eLeftHanded);
+}
+
+void FbxGlobalSettings::SetAxisSystem(const FbxAxisSystem& system) {
+    axes a;
+    int up_sign = 1, front_sign = 1;
+    a.up = static_cast<int>(system.GetUpVector(up_sign)) - 1;
+    a.up_sign = up_sign;
+    int even, odd;
+    other_axes(a.up, even, odd);
+    a.front = system.GetFrontVector(front_sign) == FbxAxisSystem::eParityEven ? even : odd;
+    a.front_sign = front_sign;
+    a.coord = 3 - a.up - a.front;
+    int right = cross_sign(a.up, a.up_sign, a.front, a.front_sign, a.coord);
+    a.coord_sign = system.GetCoorSystem() == FbxAxisSystem::eRightHanded ? right : -right;
+    set_axes(a);
+}

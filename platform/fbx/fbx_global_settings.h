@@ -2,12 +2,19 @@
 // system, unit, time mode and the timeline's default span, kept as the file's properties.
 #pragma once
 
+#include "fbx_axis_system.h"
 #include "fbx_object.h"
+#include "fbx_system_unit.h"
 #include "fbx_types.h"
 
 class FbxGlobalSettings : public FbxObject {
     FBX_OBJECT_CLASS(FbxGlobalSettings, FbxObject)
   public:
+    FbxAxisSystem GetAxisSystem() const;
+    void SetAxisSystem(const FbxAxisSystem& axes);
+    FbxSystemUnit GetSystemUnit() const { return FbxSystemUnit(get_unit_scale()); }
+    void SetSystemUnit(const FbxSystemUnit& unit) { set_unit_scale(unit.GetScaleFactor()); }
+
     FbxTime::EMode GetTimeMode() const;
     void SetTimeMode(FbxTime::EMode mode);
     double GetCustomFrameRate() const;

@@ -9,12 +9,17 @@ namespace {
 
 // FileId and CreationTime pair with the footer id the binary writer emits; readers that check
 // the footer expect the three to match, so they are fixed rather than taken from the clock.
-constexpr std::string_view fixed_file_id{"\x28\xb3\x2a\xeb\xb6\x24\xcc\xc2\xbf\xc8\xb0\x2a\xa9\x2b\xfc\xf1", 16};
+constexpr std::string_view fixed_file_id{"\x28\xb3\x2a\xeb\xb6\x24\xcc\xc2\xbf\xc8\xb0\x2a\xa9\x2b\xfc\xf1",
+                                         16};
 constexpr std::string_view fixed_creation_time = "1970-01-01 10:00:00:000";
 constexpr std::string_view default_creator = "Trimview";
 
-value int_value(int64_t v) { return value{value_type::int32, v}; }
-value string_value(std::string_view s) { return value{value_type::string, std::string(s)}; }
+value int_value(int64_t v) {
+    return value{value_type::int32, v};
+}
+value string_value(std::string_view s) {
+    return value{value_type::string, std::string(s)};
+}
 
 record leaf(std::string name, value v) {
     record r;
@@ -39,7 +44,8 @@ record fresh_header_extension(uint32_t version, bool binary) {
                                                              {"Minute", 0},
                                                              {"Second", 0},
                                                              {"Millisecond", 0}}};
-    for (const auto& [name, v] : fields) stamp.children.push_back(leaf(name, int_value(v)));
+    for (const auto& [name, v] : fields)
+        stamp.children.push_back(leaf(name, int_value(v)));
     ext.children.push_back(std::move(stamp));
     ext.children.push_back(leaf("Creator", string_value(default_creator)));
     return ext;
@@ -82,7 +88,8 @@ void make_top_level(const document& doc, uint32_t version, bool binary, top_leve
         if (find_top(doc, "Creator") == nullptr)
             out.storage.push_back(leaf("Creator", string_value(default_creator)));
     }
-    for (const record& r : out.storage) out.records.push_back(&r);
+    for (const record& r : out.storage)
+        out.records.push_back(&r);
     if (binary) {
         if (const record* creator = find_top(doc, "Creator")) out.records.push_back(creator);
     }
@@ -99,8 +106,10 @@ constexpr char base64_digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrst
 
 constexpr std::array<signed char, 256> base64_table() {
     std::array<signed char, 256> t{};
-    for (auto& c : t) c = -1;
-    for (int i = 0; i < 64; ++i) t[static_cast<unsigned char>(base64_digits[i])] = static_cast<signed char>(i);
+    for (auto& c : t)
+        c = -1;
+    for (int i = 0; i < 64; ++i)
+        t[static_cast<unsigned char>(base64_digits[i])] = static_cast<signed char>(i);
     return t;
 }
 

@@ -14,7 +14,8 @@ bool FbxCriteria::matches(const FbxObject* object) const {
     return object && (!class_id_ || object->Is(*class_id_));
 }
 
-FbxObject::FbxObject(FbxManager* manager, const char* name) : name_(name ? name : ""), manager_(manager) {}
+FbxObject::FbxObject(FbxManager* manager, const char* name)
+    : RootProperty(FbxProperty::root_of(this)), name_(name ? name : ""), manager_(manager) {}
 
 FbxObject::~FbxObject() = default;
 
@@ -111,7 +112,6 @@ FbxProperty FbxObject::GetFirstProperty() const {
     return FbxProperty(FbxPropertyHandle(const_cast<FbxObject*>(this), properties_.front().get(), true));
 }
 
-FbxProperty FbxObject::RootProperty() const { return FbxProperty::root_of(const_cast<FbxObject*>(this)); }
 
 // --- connections ---
 

@@ -114,7 +114,8 @@ class FbxObject {
     // Properties.
     FbxProperty FindProperty(const char* name, bool case_sensitive = true) const;
     FbxProperty GetFirstProperty() const;
-    FbxProperty RootProperty() const;
+    // The object itself as a property: its connections are the object's own.
+    FbxProperty RootProperty;
     int GetPropertyCount() const { return static_cast<int>(properties_.size()); }
 
     // Object-object connections. A source is connected into this object (a child node

@@ -59,7 +59,8 @@ bool read_document_file(const std::string& path, document& out, std::string& err
     std::string bytes;
     char buffer[1 << 16];
     std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.append(buffer, n);
     bool failed = std::ferror(file) != 0;
     std::fclose(file);
     if (failed) {

@@ -46,10 +46,11 @@ enum class value_type : char {
 //   else i when all fit 32 bits, else l; an empty array -> d. A 6.x plain list gives scalars.
 //   Then, where binary files store numbers wider than the text says, the types follow them:
 //   L / l for object ids (first value under Objects), PoseNode/Node, the ids of Connections/C,
-//   Document and RootNode, Take LocalTime/ReferenceTime, KeyTime, and P / Property values of
-//   type KTime or ULongLong; D / d for P / Property values of every numeric type but bool, int,
-//   enum (and their spellings) and for geometry, weight, matrix and colour records (Vertices,
-//   Normals, UV, Weights, Matrix, Color, ..., listed in fbx_ascii_types.cpp).
+//   Document and RootNode, Take LocalTime/ReferenceTime, KeyTime, TimeLineStartTime/StopTime,
+//   and P / Property values of type KTime or ULongLong; D / d for P / Property values of every
+//   numeric type but bool, int, enum (and their spellings) and for geometry, weight, matrix and
+//   colour records (Vertices, Normals, UV, Weights, Matrix, Color, ..., listed in
+//   fbx_ascii_types.cpp). 6.x Key lists keep the types of their text.
 // The ASCII writer writes every real with a '.', an exponent or as nan/inf, so a tree read from
 // ASCII writes back to the same types; F/f/Y/L/b narrow to D/d/I/i on the way through ASCII.
 struct value {
@@ -97,8 +98,11 @@ bool read_document_file(const std::string& path, document& out, std::string& err
 // The writer makes the header: the top-level FBXHeaderExtension is the document's own with
 // FBXVersion set to `version` (a fresh one when the document has none); binary files then get
 // FileId and CreationTime of fixed values (they pair with the footer) and Creator (the
-// document's own, else "Trimview"); ASCII files get no FileId. Other top-level records follow
-// in document order.
+// document's own, else "Trimview"); ASCII files get no FileId and keep the document's own
+// CreationTime and Creator where they stand. Other top-level records follow in document order.
+// ASCII: a raw value alone in its record is written `Name: , "base64"`, any other raw value as a
+// quoted base64 string (it reads back as S); below version 7000 arrays are written as plain
+// lists (they read back as scalars; an empty array leaves no text).
 // Binary: a record is closed by a null record when it has children or has no values (other
 // readers expect both); numeric arrays of 128 bytes and more are stored deflated when smaller.
 // False, with the reason, for a tree that cannot be stored (payload not matching its type, a

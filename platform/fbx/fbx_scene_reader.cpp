@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "fbx_anim.h"
+#include "fbx_curve.h"
 #include "fbx_material.h"
 #include "fbx_mesh.h"
 #include "fbx_node.h"
@@ -446,8 +447,13 @@ void read_anim_curve(reader& r, FbxAnimCurve& curve, const record& rec) {
         curve.key_values.assign(reals.begin(), reals.end());
     if (const record* c = find_child(rec, "KeyAttrFlags"); c && read_integers(*c, ints))
         curve.key_attr_flags.assign(ints.begin(), ints.end());
-    if (const record* c = find_child(rec, "KeyAttrDataFloat"); c && read_numbers(*c, reals))
-        curve.key_attr_data.assign(reals.begin(), reals.end());
+    if (const record* c = find_child(rec, "KeyAttrDataFloat")) {
+        // Binary files hold the floats; text may hold them or the integers of their bits.
+        const std::vector<float>* floats =
+            c->values.size() == 1 ? std::get_if<std::vector<float>>(&c->values[0].payload) : nullptr;
+        if (floats) curve.key_attr_data = *floats;
+        else if (read_numbers(*c, reals)) curve.key_attr_data = fbx_eval::ascii_key_attr_data(reals.data(), reals.size());
+    }
     if (const record* c = find_child(rec, "KeyAttrRefCount"); c && read_integers(*c, ints))
         curve.key_attr_ref_count.assign(ints.begin(), ints.end());
     if (curve.key_times.size() != curve.key_values.size()) {
@@ -539,9 +545,13 @@ static void check_clusters(reader& r) {
     for (FbxObject* o : r.scene.objects()) {
         FbxCluster* cluster = FbxCast<FbxCluster>(o);
         if (!cluster) continue;
-        FbxSkin* skin = cluster->GetDstObject<FbxSkin>(0);
-        FbxGeometry* geometry = skin ? skin->GetGeometry() : nullptr;
-        int count = geometry ? geometry->GetControlPointsCount() : INT32_MAX;
+        // A cluster may serve several skins, and a skin several meshes: the smallest counts.
+        int count = INT32_MAX;
+        for (int s = 0; s < cluster->GetDstObjectCount<FbxSkin>(); ++s) {
+            FbxSkin* skin = cluster->GetDstObject<FbxSkin>(s);
+            for (int g = 0; g < skin->GetDstObjectCount<FbxGeometry>(); ++g)
+                count = std::min(count, skin->GetDstObject<FbxGeometry>(g)->GetControlPointsCount());
+        }
         size_t out = 0, dropped = 0;
         for (size_t i = 0; i < cluster->indices.size(); ++i) {
             if (cluster->indices[i] < 0 || cluster->indices[i] >= count) {
@@ -557,6 +567,41 @@ static void check_clusters(reader& r) {
         if (dropped)
             r.warn(std::string("Cluster \"") + cluster->GetName() + "\": dropped " + std::to_string(dropped) +
                    " influence(s) on control points that do not exist");
+    }
+}
+
+// A target serves meshes of its own control-point count only: it is detached from the
+// channels of any other.
+static void detach_mismatched_shape(reader& r, FbxShape& shape) {
+    int count = shape.GetControlPointsCount();
+    for (int c = shape.GetDstObjectCount<FbxBlendShapeChannel>() - 1; c >= 0; --c) {
+        FbxBlendShapeChannel* channel = shape.GetDstObject<FbxBlendShapeChannel>(c);
+        bool fits = true;
+        for (int b = 0; b < channel->GetDstObjectCount<FbxBlendShape>(); ++b) {
+            FbxBlendShape* blend = channel->GetDstObject<FbxBlendShape>(b);
+            for (int g = 0; g < blend->GetDstObjectCount<FbxGeometry>(); ++g)
+                fits = fits && blend->GetDstObject<FbxGeometry>(g)->GetControlPointsCount() == count;
+        }
+        if (!fits) {
+            r.warn(std::string("Shape \"") + shape.GetName() + "\" serves meshes of another size; detached it from \"" +
+                   channel->GetName() + "\"");
+            channel->RemoveTargetShape(&shape);
+        }
+    }
+}
+
+// One full weight per target shape of every channel.
+static void check_channels(reader& r) {
+    for (FbxObject* o : r.scene.objects()) {
+        FbxBlendShapeChannel* channel = FbxCast<FbxBlendShapeChannel>(o);
+        if (!channel) continue;
+        size_t targets = static_cast<size_t>(channel->GetTargetShapeCount());
+        if (channel->full_weights.size() != targets) {
+            if (!channel->full_weights.empty())
+                r.warn(std::string("Channel \"") + channel->GetName() + "\": full weights do not match its targets; "
+                       "set the missing ones to 100");
+            channel->full_weights.resize(targets, 100.0);
+        }
     }
 }
 
@@ -592,6 +637,7 @@ static void resolve_shapes(reader& r) {
             shape.file_indices = shape.indices;
             shape.file_normals = std::move(p.normals);
         }
+        detach_mismatched_shape(r, shape);
     }
 }
 
@@ -601,6 +647,8 @@ static void resolve_poses(reader& r) {
         if (!p.node_name.empty()) {
             auto it = r.by_name.find(name_key(p.node_name));
             if (it != r.by_name.end()) target = it->second;
+        } else if (p.node_id == 0) {
+            target = r.scene.GetRootNode();
         } else {
             auto it = r.by_id.find(p.node_id);
             if (it != r.by_id.end()) target = it->second;
@@ -639,6 +687,7 @@ void resolve(reader& r) {
     repair_node_tree(r);
     check_clusters(r);
     resolve_shapes(r);
+    check_channels(r);
     resolve_poses(r);
     fill_takes(r);
 }

@@ -83,5 +83,7 @@ void resolve(reader& r);
 
 bool read_scene_v7(reader& r, const fbx_io::document& doc, const progress& report);
 bool read_scene_v6(reader& r, const fbx_io::document& doc, const progress& report);
+// 6.1 takes as animation stacks with curves (after the objects and connections).
+void read_takes_v6(reader& r);
 
 } // namespace fbx_scene_io

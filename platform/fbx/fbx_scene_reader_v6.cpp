@@ -174,18 +174,6 @@ void read_connections(reader& r, const record& connections) {
     }
 }
 
-// Each take becomes an animation stack with one layer.
-void make_stacks(reader& r) {
-    for (const auto& take : r.scene.takes) {
-        FbxAnimStack* stack = FbxAnimStack::Create(&r.scene, take->mName.Buffer());
-        stack->SetLocalTimeSpan(take->mLocalTimeSpan);
-        stack->ReferenceStart.Set(take->mReferenceTimeSpan.GetStart());
-        stack->ReferenceStop.Set(take->mReferenceTimeSpan.GetStop());
-        FbxAnimLayer* layer = FbxAnimLayer::Create(&r.scene, "BaseLayer");
-        stack->ConnectSrcObject(layer);
-    }
-}
-
 } // namespace
 
 bool read_scene_v6(reader& r, const fbx_io::document& doc, const progress& report) {
@@ -198,7 +186,7 @@ bool read_scene_v6(reader& r, const fbx_io::document& doc, const progress& repor
     }
     for (const record& top : doc.records)
         if (top.name == "Connections") read_connections(r, top);
-    make_stacks(r);
+    read_takes_v6(r);
     return true;
 }
 

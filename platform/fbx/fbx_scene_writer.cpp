@@ -323,17 +323,16 @@ void add_connections(const writer& w, const FbxObject& dst, record& connections)
     for (const fbx_link& l : dst.src_links()) {
         int64_t src_id = w.id_of(l.other);
         if (src_id < 0 || l.other == w.scene.GetRootNode()) continue;
-        record c;
-        c.name = "C";
+        std::vector<value> values;
         if (l.property.empty() && l.other_property.empty())
-            c.values = {of_string("OO"), of_long(src_id), of_long(dst_id)};
+            values = {of_string("OO"), of_long(src_id), of_long(dst_id)};
         else if (l.other_property.empty())
-            c.values = {of_string("OP"), of_long(src_id), of_long(dst_id), of_string(l.property)};
+            values = {of_string("OP"), of_long(src_id), of_long(dst_id), of_string(l.property)};
         else if (l.property.empty())
-            c.values = {of_string("PO"), of_long(src_id), of_string(l.other_property), of_long(dst_id)};
+            values = {of_string("PO"), of_long(src_id), of_string(l.other_property), of_long(dst_id)};
         else
-            c.values = {of_string("PP"), of_long(src_id), of_string(l.other_property), of_long(dst_id), of_string(l.property)};
-        connections.children.push_back(std::move(c));
+            values = {of_string("PP"), of_long(src_id), of_string(l.other_property), of_long(dst_id), of_string(l.property)};
+        connections.children.push_back(make("C", std::move(values)));
     }
 }
 
@@ -347,7 +346,9 @@ record takes_record(const FbxScene& scene) {
                                                    of_long(t->mLocalTimeSpan.GetStop().Get())}));
         take.children.push_back(make("ReferenceTime", {of_long(t->mReferenceTimeSpan.GetStart().Get()),
                                                        of_long(t->mReferenceTimeSpan.GetStop().Get())}));
-        take.children.insert(take.children.end(), t->kept_records.begin(), t->kept_records.end());
+        // 6.1 keeps animation in per-model channels of the take; a 7.3 take has none.
+        for (const record& r : t->kept_records)
+            if (r.name != "Model") take.children.push_back(r);
         takes.children.push_back(std::move(take));
     }
     return takes;

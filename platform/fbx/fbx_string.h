@@ -49,7 +49,8 @@ inline FbxString operator+(const FbxString& a, const FbxString& b) {
 }
 
 // A growable array of plain values (pointers, numbers) in storage from FbxMalloc.
-// Clear releases the storage with FbxFree; the destructor does the same.
+// Clear releases the storage with FbxFree, and so does the destructor: release it through
+// Clear, never by calling FbxFree on GetArray().
 template <class T> class FbxArray {
     static_assert(std::is_trivially_copyable_v<T>, "FbxArray holds plain values");
 

@@ -15,6 +15,7 @@ add_library(fbx_sdk STATIC
   ${CMAKE_CURRENT_LIST_DIR}/fbx_scene_reader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fbx_scene_reader_v7.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fbx_scene_reader_v6.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fbx_take_reader_v6.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fbx_scene_writer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fbx_file_naming.cpp)
 target_include_directories(fbx_sdk PUBLIC ${CMAKE_CURRENT_LIST_DIR})

@@ -8,6 +8,10 @@
 #include <map>
 #include <set>
 
+// Debian's library leaks a little on some files; that is not ours to find in the
+// sanitizer build.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libassimp.so\n"; }
+
 namespace {
 
 void collect_names(const aiNode* node, std::vector<std::string>& out, bool root) {
@@ -50,6 +54,11 @@ bool assimp_summary(const std::string& path, scene_summary& s, std::string& erro
             for (unsigned w = 0; w < mesh->mBones[b]->mNumWeights; ++w) s.weight_sum += mesh->mBones[b]->mWeights[w].mWeight;
         }
         s.blend_targets += static_cast<int>(mesh->mNumAnimMeshes);
+        for (unsigned v = 0; v < mesh->mNumVertices; ++v) {
+            s.position_sum += double(mesh->mVertices[v].x) + mesh->mVertices[v].y + mesh->mVertices[v].z;
+            if (mesh->mTextureCoords[0]) s.uv_sum += double(mesh->mTextureCoords[0][v].x) + mesh->mTextureCoords[0][v].y;
+            if (mesh->mNormals) s.normal_sum += double(mesh->mNormals[v].x) + mesh->mNormals[v].y + mesh->mNormals[v].z;
+        }
     }
     s.polygons = {faces};
     s.control_points = {corners};
@@ -69,6 +78,7 @@ bool assimp_summary(const std::string& path, scene_summary& s, std::string& erro
 
 scene_summary as_assimp_sees(FbxScene* scene) {
     scene_summary s = summarize(scene);
+    s.position_sum = s.uv_sum = s.normal_sum = 0;
     s.mesh_count = 0;
     s.weight_sum = 0;
     s.blend_targets = 0;
@@ -83,6 +93,11 @@ scene_summary as_assimp_sees(FbxScene* scene) {
             s.mesh_count += parts;
             faces += mesh->GetPolygonCount();
             corners += mesh->GetPolygonVertexCount();
+            scene_summary values;
+            add_corner_values(mesh, values);
+            s.position_sum += values.position_sum;
+            s.uv_sum += values.uv_sum;
+            s.normal_sum += values.normal_sum;
             uv_sets = std::max(uv_sets, mesh->GetElementUVCount());
             for (int m : used)
                 if (FbxSurfaceMaterial* material = node->GetMaterial(m)) materials.insert(material->GetName());
@@ -111,7 +126,7 @@ scene_summary as_assimp_sees(FbxScene* scene) {
     s.clusters = static_cast<int>(bones.size());
     s.materials.assign(materials.begin(), materials.end());
     // The library makes an animation only of a stack that animates a node or a blend-shape
-    // channel.
+    // channel, with a curve of more than one key.
     s.stacks.clear();
     for (int i = 0; i < scene->GetSrcObjectCount<FbxAnimStack>(); ++i) {
         FbxAnimStack* stack = scene->GetSrcObject<FbxAnimStack>(i);
@@ -122,7 +137,8 @@ scene_summary as_assimp_sees(FbxScene* scene) {
                 FbxAnimCurveNode* node = layer->GetSrcObject<FbxAnimCurveNode>(n);
                 FbxObject* target = node->target_object();
                 if (!FbxCast<FbxNode>(target) && !FbxCast<FbxBlendShapeChannel>(target)) continue;
-                for (unsigned c = 0; c < node->GetChannelsCount(); ++c) curves = curves || node->GetCurveCount(c) > 0;
+                for (unsigned c = 0; c < node->GetChannelsCount(); ++c)
+                    for (int k = 0; k < node->GetCurveCount(c); ++k) curves = curves || node->GetCurve(c, k)->KeyGetCount() > 1;
             }
         }
         if (curves) s.stacks.push_back(stack->GetName());

@@ -57,6 +57,36 @@ bool save_scene(FbxManager* manager, FbxScene* scene, const std::string& path, b
     return ok;
 }
 
+// The value of a layer element at a corner, for the layouts both readers take.
+template <class T>
+static bool value_at(const FbxLayerElementTemplate<T>* e, int corner, int control_point, int polygon, T& out) {
+    if (!e) return false;
+    int at;
+    switch (e->GetMappingMode()) {
+    case FbxLayerElement::eByPolygonVertex: at = corner; break;
+    case FbxLayerElement::eByControlPoint: at = control_point; break;
+    case FbxLayerElement::eByPolygon: at = polygon; break;
+    case FbxLayerElement::eAllSame: at = 0; break;
+    default: return false;
+    }
+    if (e->GetReferenceMode() != FbxLayerElement::eDirect) at = e->GetIndexArray().GetAt(at);
+    out = e->GetDirectArray().GetAt(at);
+    return true;
+}
+
+void add_corner_values(FbxMesh* mesh, scene_summary& s) {
+    for (int p = 0, corner = 0; p < mesh->GetPolygonCount(); ++p)
+        for (int k = 0; k < mesh->GetPolygonSize(p); ++k, ++corner) {
+            int cp = mesh->GetPolygonVertex(p, k);
+            FbxVector4 v = mesh->GetControlPointAt(cp);
+            s.position_sum += v[0] + v[1] + v[2];
+            FbxVector2 uv;
+            if (value_at<FbxVector2>(mesh->GetElementUV(0), corner, cp, p, uv)) s.uv_sum += uv[0] + uv[1];
+            FbxVector4 n;
+            if (value_at<FbxVector4>(mesh->GetElementNormal(0), corner, cp, p, n)) s.normal_sum += n[0] + n[1] + n[2];
+        }
+}
+
 static void walk(FbxNode* node, std::vector<std::string>& names, std::set<std::string>& materials) {
     for (int m = 0; m < node->GetMaterialCount(); ++m) materials.insert(node->GetMaterial(m)->GetName());
     for (int i = 0; i < node->GetChildCount(); ++i) {
@@ -78,6 +108,7 @@ scene_summary summarize(FbxScene* scene) {
         s.polygons.push_back(mesh->GetPolygonCount());
         s.control_points.push_back(mesh->GetControlPointsCount());
         s.uv_sets.push_back(mesh->GetElementUVCount());
+        add_corner_values(mesh, s);
         for (int d = 0; d < mesh->GetDeformerCount(FbxDeformer::eSkin); ++d) {
             FbxSkin* skin = static_cast<FbxSkin*>(mesh->GetDeformer(d, FbxDeformer::eSkin));
             for (int c = 0; c < skin->GetClusterCount(); ++c) {

@@ -25,8 +25,13 @@ struct scene_summary {
     int blend_targets = 0;
     std::vector<std::string> materials;          // sorted, unique
     std::vector<std::string> stacks;             // sorted
+    // Sums over every polygon corner of x + y + z of its position, of u + v of its first UV
+    // set and of x + y + z of its normal: the values themselves, in a form both readers give.
+    double position_sum = 0, uv_sum = 0, normal_sum = 0;
 };
 
 scene_summary summarize(FbxScene* scene);
+// Adds a mesh's corner sums to a summary.
+void add_corner_values(FbxMesh* mesh, scene_summary& s);
 // The nodes of the tree below the root, depth first.
 std::vector<FbxNode*> tree_nodes(FbxScene* scene);

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "fbxsdk.h"
+#include "temp_path.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ class bad_input_test : public ::testing::Test {
         text = replace(text, "{CLUSTER}", v.cluster);
         text = replace(text, "{CONNECTIONS}", v.connections);
         text = replace(text, "{OBJECTS}", v.objects);
-        path = ::testing::TempDir() + "fbx_bad_input.fbx";
+        path = temp_path(".fbx");
         std::ofstream(path) << text;
         FbxScene* scene = FbxScene::Create(manager, "My Scene");
         FbxImporter* importer = FbxImporter::Create(manager, "");
@@ -213,8 +214,45 @@ TEST_F(bad_input_test, ClusterInfluenceOnMissingControlPointIsDropped) {
     EXPECT_TRUE(warned("dropped 1 influence"));
 }
 
+// A skin and a blend shape shared by the quad and a triangle of three control points: the
+// influence on control point 3 goes, the target (sized for the quad) leaves the triangle's
+// channel, and the channel gets a full weight for its target.
+TEST_F(bad_input_test, SharedDeformersFitEveryMesh) {
+    fixture_values v;
+    v.objects = R"(Geometry: 11, "Geometry::tri", "Mesh" {
+		Vertices: *9 { a: 0,0,0, 1,0,0, 0,1,0 }
+		PolygonVertexIndex: *3 { a: 0,1,-3 }
+	}
+	Deformer: 32, "Deformer::blend", "BlendShape" {
+	}
+	Deformer: 33, "SubDeformer::lift", "BlendShapeChannel" {
+		FullWeights: *0 { a: }
+	}
+	Geometry: 34, "Geometry::lift", "Shape" {
+		Indexes: *1 { a: 3 }
+		Vertices: *3 { a: 0,0,1 }
+	}
+	Model: 22, "Model::other", "Mesh" {
+	})";
+    v.connections = R"(C: "OO",11,22
+	C: "OO",22,0
+	C: "OO",30,11
+	C: "OO",34,33
+	C: "OO",33,32
+	C: "OO",32,10
+	C: "OO",32,11)";
+    FbxScene* scene = load(v);
+    ASSERT_NE(scene, nullptr) << status.GetErrorString();
+    FbxCluster* cluster = scene->GetSrcObject<FbxCluster>(0);
+    EXPECT_EQ(cluster->GetControlPointIndicesCount(), 2);
+    FbxBlendShapeChannel* channel = scene->GetSrcObject<FbxBlendShapeChannel>(0);
+    EXPECT_EQ(channel->GetTargetShapeCount(), 0);
+    EXPECT_TRUE(warned("serves meshes of another size"));
+    EXPECT_EQ(static_cast<int>(channel->full_weights.size()), channel->GetTargetShapeCount());
+}
+
 TEST_F(bad_input_test, DamagedFileFailsWithReason) {
-    path = ::testing::TempDir() + "fbx_bad_input.fbx";
+    path = temp_path(".fbx");
     std::ofstream(path, std::ios::binary) << std::string("Kaydara FBX Binary  \0\x1a\0", 23) << "\xe8\x1c";
     FbxImporter* importer = FbxImporter::Create(manager, "");
     EXPECT_FALSE(importer->Initialize(path.c_str(), -1));

@@ -6,6 +6,7 @@
 
 #include "assimp_summary.h"
 #include "corpus.h"
+#include "temp_path.h"
 
 namespace {
 
@@ -32,7 +33,11 @@ TEST_P(corpus_test, Loads) {
     EXPECT_FALSE(error.empty());
 }
 
-void expect_same(const scene_summary& ours, const scene_summary& theirs) {
+// The library misreads a number with more digits than a double holds (this file has one of
+// 75 digits); the sums of such a file are not compared.
+bool library_misreads_numbers(const std::string& path) { return path.find("cubes_with_outofrange_float") != std::string::npos; }
+
+void expect_same(const scene_summary& ours, const scene_summary& theirs, bool compare_sums = true) {
     EXPECT_EQ(ours.node_names, theirs.node_names);
     EXPECT_EQ(ours.mesh_count, theirs.mesh_count);
     EXPECT_EQ(ours.polygons, theirs.polygons);
@@ -47,6 +52,11 @@ void expect_same(const scene_summary& ours, const scene_summary& theirs) {
     }
     EXPECT_EQ(ours.materials, theirs.materials);
     EXPECT_EQ(ours.stacks, theirs.stacks);
+    if (!compare_sums) return;
+    auto near = [](double a, double b) { return std::abs(a - b) <= 1e-4 * std::max(1.0, std::abs(b)); };
+    EXPECT_PRED2(near, ours.position_sum, theirs.position_sum);
+    EXPECT_PRED2(near, ours.uv_sum, theirs.uv_sum);
+    EXPECT_PRED2(near, ours.normal_sum, theirs.normal_sum);
 }
 
 TEST_P(corpus_test, MatchesIndependentReader) {
@@ -57,7 +67,7 @@ TEST_P(corpus_test, MatchesIndependentReader) {
     FbxScene* scene = load_scene(manager, GetParam(), error);
     if (!readable) GTEST_SKIP() << "the independent reader cannot read it: " << their_error;
     ASSERT_NE(scene, nullptr) << error;
-    expect_same(as_assimp_sees(scene), theirs);
+    expect_same(as_assimp_sees(scene), theirs, !library_misreads_numbers(GetParam()));
 }
 
 // Every object of a scene as its record name, subclass, name and the names of the records
@@ -76,11 +86,6 @@ std::vector<std::string> object_keys(FbxScene* scene) {
     return keys;
 }
 
-std::string temp_path(const std::string& source, const char* suffix) {
-    std::string name = source.substr(source.find_last_of('/') + 1);
-    return ::testing::TempDir() + "fbx_objects_" + name + suffix;
-}
-
 // Written back as 7.3 binary and ASCII, a file reads the same with our reader, with the
 // independent one, and keeps every object, also those we do not interpret.
 TEST_P(corpus_test, RoundTripsAsFbx73) {
@@ -93,7 +98,7 @@ TEST_P(corpus_test, RoundTripsAsFbx73) {
     std::vector<std::string> keys = object_keys(scene);
     for (bool ascii : {false, true}) {
         SCOPED_TRACE(ascii ? "ASCII" : "binary");
-        std::string path = temp_path(GetParam(), ascii ? ".ascii.fbx" : ".binary.fbx");
+        std::string path = temp_path(ascii ? ".ascii.fbx" : ".binary.fbx");
         ASSERT_TRUE(save_scene(manager, scene, path, ascii, error)) << error;
         FbxScene* again = load_scene(manager, path, error);
         ASSERT_NE(again, nullptr) << error;
@@ -108,6 +113,9 @@ TEST_P(corpus_test, RoundTripsAsFbx73) {
         EXPECT_EQ(after.blend_targets, before.blend_targets);
         EXPECT_EQ(after.materials, before.materials);
         EXPECT_EQ(after.stacks, before.stacks);
+        EXPECT_DOUBLE_EQ(after.position_sum, before.position_sum);
+        EXPECT_DOUBLE_EQ(after.uv_sum, before.uv_sum);
+        EXPECT_DOUBLE_EQ(after.normal_sum, before.normal_sum);
         EXPECT_EQ(object_keys(again), keys);
         scene_summary theirs;
         ASSERT_TRUE(assimp_summary(path, theirs, error)) << error;

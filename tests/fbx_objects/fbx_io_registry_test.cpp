@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fbxsdk.h"
+#include "temp_path.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ TEST_F(io_test, ReaderDetectedFromContent) {
         {"  0\nSECTION\n  2\nENTITIES\n", "AutoCAD DXF (*.dxf)"},
         {std::string("MM\x10\0\0\0\x02\0\x0a\0\0\0\x03\0\0\0", 16), "3D Studio 3DS (*.3ds)"},
     };
-    std::string path = ::testing::TempDir() + "fbx_detect.bin";
+    std::string path = temp_path(".bin");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reader);
         std::ofstream(path, std::ios::binary) << c.bytes;
@@ -69,7 +70,7 @@ TEST_F(io_test, ReaderDetectedFromContent) {
 
 // Formats that arrive later are listed but refuse cleanly, saying why.
 TEST_F(io_test, UnavailableReadersAndWritersFailWithReason) {
-    std::string path = ::testing::TempDir() + "fbx_unavailable.dae";
+    std::string path = temp_path(".dae");
     std::ofstream(path) << "<COLLADA>";
     FbxImporter* importer = FbxImporter::Create(manager, "");
     EXPECT_FALSE(importer->Initialize(path.c_str(), -1));
@@ -110,7 +111,7 @@ TEST_F(io_test, ImportReportsProgressAndExportHonoursSettings) {
     FbxAnimStack::Create(scene, "take");
     manager->GetIOSettings()->SetBoolProp("Export|AdvOptGrp|Fbx|Material", false);
     manager->GetIOSettings()->SetBoolProp("Export|AdvOptGrp|Fbx|Animation", false);
-    std::string path = ::testing::TempDir() + "fbx_settings.fbx";
+    std::string path = temp_path(".fbx");
     FbxExporter* exporter = FbxExporter::Create(manager, "");
     ASSERT_TRUE(exporter->Initialize(path.c_str(), 1, manager->GetIOSettings()));
     ASSERT_TRUE(exporter->Export(scene)) << exporter->GetStatus().GetErrorString();

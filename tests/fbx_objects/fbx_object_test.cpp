@@ -181,7 +181,7 @@ TEST_F(object_test, AnimStackNamesAndTakes) {
     EXPECT_EQ(scene->GetTakeInfo(*names[1])->mLocalTimeSpan.GetStop(), FbxTime(20));
     EXPECT_EQ(scene->GetTakeInfo(*names[0]), nullptr);
     FbxAnimStack* jump =
-        static_cast<FbxAnimStack*>(scene->RootProperty().FindSrcObject(FbxCriteria::ObjectType(FbxAnimStack::ClassId), "jump"));
+        static_cast<FbxAnimStack*>(scene->RootProperty.FindSrcObject(FbxCriteria::ObjectType(FbxAnimStack::ClassId), "jump"));
     ASSERT_NE(jump, nullptr);
     scene->SetCurrentAnimationStack(jump);
     EXPECT_EQ(scene->GetCurrentAnimationStack(), jump);

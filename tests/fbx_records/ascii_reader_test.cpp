@@ -69,7 +69,8 @@ TEST(FbxAsciiReaderTest, VersionComesFromTheHeaderExtensionOrTheComment) {
     EXPECT_EQ(read_ok("; FBX 7.5.0 project file\nA: 1\n").version, 7500u);
     EXPECT_EQ(read_ok("FBXHeaderExtension: {\nFBXVersion: 7100\n}\n").version, 7100u);
     EXPECT_NE(read_error("A: 1\n").find("no FBX version"), std::string::npos);
-    EXPECT_NE(read_error("; FBX 5.8.0 project file\nA: 1\n").find("unsupported FBX version 5800"), std::string::npos);
+    EXPECT_NE(read_error("; FBX 5.8.0 project file\nA: 1\n").find("unsupported FBX version 5800"),
+              std::string::npos);
     EXPECT_NE(read_error("").find("no FBX version"), std::string::npos);
 }
 
@@ -186,7 +187,8 @@ TEST(FbxAsciiReaderTest, RawDataIsBase64AfterAnEmptyElement) {
     ASSERT_EQ(content.values.size(), 1u);
     EXPECT_EQ(content.values[0].type, value_type::raw);
     EXPECT_EQ(std::get<std::string>(content.values[0].payload), "Hello, world");
-    EXPECT_NE(read_error(header7 + "Content: , \"not*base64\"\n").find("raw data is not base64"), std::string::npos);
+    EXPECT_NE(read_error(header7 + "Content: , \"not*base64\"\n").find("raw data is not base64"),
+              std::string::npos);
 }
 
 TEST(FbxAsciiReaderTest, NumbersTakeTheTypesBinaryFilesStore) {
@@ -211,6 +213,20 @@ TEST(FbxAsciiReaderTest, NumbersTakeTheTypesBinaryFilesStore) {
     const record& c = doc.records.at(2).children.at(0);
     EXPECT_EQ(c.values.at(1).type, value_type::int64);
     EXPECT_EQ(c.values.at(2).type, value_type::int64);
+
+    document six = read_ok("; FBX 6.1.0 project file\n"
+                           "Objects: {\n Model: \"Model::Cube\", \"Mesh\" {\n  Properties60: {\n"
+                           "   Property: \"Lcl Translation\", \"Lcl Translation\", \"A+\",0,1,0\n"
+                           "   Property: \"Show\", \"bool\", \"\",1\n"
+                           "  }\n  Vertices: 0,0,1\n }\n}\n"
+                           "Version5: {\n Settings: {\n  TimeLineStopTime: 5\n }\n}\n");
+    const record& cube = six.records.at(0).children.at(0);
+    const auto& props60 = cube.children.at(0).children;
+    EXPECT_EQ(props60.at(0).values.at(3).type, value_type::float64);
+    EXPECT_EQ(props60.at(1).values.at(3).type, value_type::int32);
+    EXPECT_EQ(cube.values.at(0).type, value_type::string); // 6.x objects are named, not numbered
+    EXPECT_EQ(cube.children.at(1).values.at(2).type, value_type::float64);
+    EXPECT_EQ(six.records.at(1).children.at(0).children.at(0).values.at(0).type, value_type::int64);
 }
 
 TEST(FbxAsciiReaderTest, FailuresNameTheRecordLineAndByte) {
@@ -234,18 +250,21 @@ TEST(FbxAsciiReaderTest, FailuresNameTheRecordLineAndByte) {
 
 TEST(FbxAsciiReaderTest, NestingDepthIsBounded) {
     std::string deep = header7;
-    for (int i = 0; i < 200; ++i) deep += "A: {\n";
+    for (int i = 0; i < 200; ++i)
+        deep += "A: {\n";
     EXPECT_NE(read_error(deep).find("nested too deeply"), std::string::npos);
 
     std::string ok = header7;
-    for (int i = 0; i < 10; ++i) ok += "A: {\n";
-    for (int i = 0; i < 10; ++i) ok += "}\n";
+    for (int i = 0; i < 10; ++i)
+        ok += "A: {\n";
+    for (int i = 0; i < 10; ++i)
+        ok += "}\n";
     document doc;
     std::string error;
     fbx_io::read_limits limits;
     limits.max_depth = 5;
-    EXPECT_FALSE(fbx_io::read_document(reinterpret_cast<const unsigned char*>(ok.data()), ok.size(), doc, error,
-                                       limits));
+    EXPECT_FALSE(fbx_io::read_document(reinterpret_cast<const unsigned char*>(ok.data()), ok.size(), doc,
+                                       error, limits));
     EXPECT_TRUE(fbx_test::read_string(ok, doc, error)) << error;
 }
 

@@ -12,8 +12,8 @@ using fbx_io::value_type;
 
 bool read_bytes(const std::string& bytes, document& doc, std::string& error,
                 const fbx_io::read_limits& limits = {}) {
-    return fbx_io::read_document(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), doc, error,
-                                 limits);
+    return fbx_io::read_document(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), doc,
+                                 error, limits);
 }
 
 raw_record leaf(const std::string& name, const std::string& values, uint64_t count) {
@@ -23,8 +23,9 @@ raw_record leaf(const std::string& name, const std::string& values, uint64_t cou
 TEST(FbxBinaryReaderTest, ReadsEveryValueTypeAtEveryHeaderWidth) {
     const std::vector<double> reals = {1.5, -2.25, 1e300};
     const std::vector<int32_t> ints(500, 7); // compresses well
-    std::string values = scalar<uint8_t>('C', 'T') + scalar<int16_t>('Y', -300) + scalar<int32_t>('I', -70000) +
-                         scalar<int64_t>('L', int64_t{1} << 40) + scalar<float>('F', 0.1f) + scalar<double>('D', 0.1) +
+    std::string values = scalar<uint8_t>('C', 'T') + scalar<int16_t>('Y', -300) +
+                         scalar<int32_t>('I', -70000) + scalar<int64_t>('L', int64_t{1} << 40) +
+                         scalar<float>('F', 0.1f) + scalar<double>('D', 0.1) +
                          text('S', std::string("Cube\0\x01Model", 11)) + text('R', std::string("\0\xff", 2)) +
                          array<uint8_t>('b', {0, 1, 1}, false) + array<uint8_t>('c', {9, 8}, true) +
                          array<int32_t>('i', ints, true) + array<int64_t>('l', {-1, 1}, false) +
@@ -96,22 +97,27 @@ TEST(FbxBinaryReaderTest, HostileFilesFailWithRecordAndOffset) {
         {"old version", binary_file(5800, {}), "unsupported FBX version 5800"},
         {"new version", binary_file(8000, {}), "unsupported FBX version 8000"},
         {"header cut", good.substr(0, 25), "file ends inside the header"},
-        {"no closing null", binary_file(7400, {leaf("A", "", 0)}, false), "file ends before the closing null record"},
+        {"no closing null", binary_file(7400, {leaf("A", "", 0)}, false),
+         "file ends before the closing null record"},
         {"end past file", with_byte(good, 27, 0x7f), "outside its parent"},
         {"end before start", with_byte(good, 27, 3), "outside its parent"},
         {"name overrun", with_byte(good, 39, 100), "record name overruns"},
         {"values overrun", with_byte(good, 35, 100), "overrun the record"},
-        {"count beyond bytes", binary_file(7400, {leaf("A", scalar<int32_t>('I', 1), 9)}), "values cannot fit"},
+        {"count beyond bytes", binary_file(7400, {leaf("A", scalar<int32_t>('I', 1), 9)}),
+         "values cannot fit"},
         {"value count short", binary_file(7400, {leaf("A", scalar<int32_t>('I', 1) + "II", 1)}),
          "before their stated size"},
         {"unknown type", binary_file(7400, {leaf("A", scalar<int32_t>('Z', 1), 1)}), "unknown value type 90"},
-        {"string overrun", binary_file(7400, {leaf("A", std::string("S") + le<uint32_t>(1000) + "abc", 1)}), "string overruns"},
+        {"string overrun", binary_file(7400, {leaf("A", std::string("S") + le<uint32_t>(1000) + "abc", 1)}),
+         "string overruns"},
         {"raw array size", binary_file(7400, {leaf("A", array_bytes('i', 5, 0, std::string(8, '\0')), 1)}),
          "stored in 8 bytes"},
         {"ratio", binary_file(7400, {leaf("A", big_claim, 1)}), "compressed array claims 100000000 elements"},
-        {"bad deflate", binary_file(7400, {leaf("A", array_bytes('i', 4, 1, "garbage!"), 1)}), "does not inflate"},
+        {"bad deflate", binary_file(7400, {leaf("A", array_bytes('i', 4, 1, "garbage!"), 1)}),
+         "does not inflate"},
         {"short deflate", binary_file(7400, {leaf("A", short_inflate, 1)}), "short by"},
-        {"encoding", binary_file(7400, {leaf("A", array_bytes('i', 1, 2, "abcd"), 1)}), "unknown array encoding 2"},
+        {"encoding", binary_file(7400, {leaf("A", array_bytes('i', 1, 2, "abcd"), 1)}),
+         "unknown array encoding 2"},
         {"array limit", binary_file(7400, {leaf("A", array<double>('d', std::vector<double>(64), false), 1)}),
          "exceeds the reader's limit", fbx_io::read_limits{64, 256, 1 << 20}},
         {"total limit",
@@ -119,7 +125,8 @@ TEST(FbxBinaryReaderTest, HostileFilesFailWithRecordAndOffset) {
                             leaf("B", array<double>('d', std::vector<double>(20), false), 1)}),
          "total limit", fbx_io::read_limits{64, 256, 256}},
         {"null record",
-         binary_file(7400, {leaf("A", "", 0)}, false) + le<uint32_t>(0) + le<uint32_t>(1) + std::string(5, '\0'),
+         binary_file(7400, {leaf("A", "", 0)}, false) + le<uint32_t>(0) + le<uint32_t>(1) +
+             std::string(5, '\0'),
          "malformed null record"},
         {"bytes after null", trailing, "bytes after the closing null record"},
     };
@@ -146,7 +153,8 @@ TEST(FbxBinaryReaderTest, FailureNamesTheRecordPath) {
 
 TEST(FbxBinaryReaderTest, NestingDepthIsBounded) {
     raw_record chain{"N", "", 0, {}, true};
-    for (int i = 0; i < 100; ++i) chain = raw_record{"N", "", 0, {chain}, true};
+    for (int i = 0; i < 100; ++i)
+        chain = raw_record{"N", "", 0, {chain}, true};
     document doc;
     std::string error;
     EXPECT_FALSE(read_bytes(binary_file(7400, {chain}), doc, error));

@@ -36,7 +36,8 @@ std::vector<corpus_file> corpus_files() {
     std::vector<corpus_file> out;
     collect(std::filesystem::path(TRIMVIEW_ASSIMP_MODELS) / "FBX", out);
     collect(std::filesystem::path(TRIMVIEW_SHARED_MODELS) / "fbx", out);
-    std::sort(out.begin(), out.end(), [](const corpus_file& a, const corpus_file& b) { return a.path < b.path; });
+    std::sort(out.begin(), out.end(),
+              [](const corpus_file& a, const corpus_file& b) { return a.path < b.path; });
     return out;
 }
 

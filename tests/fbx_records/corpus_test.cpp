@@ -7,9 +7,10 @@
 #include <assimp/scene.h>
 #include <gtest/gtest.h>
 
-
 // The importer leaks a few of its own objects on some files; only leaks inside it are forgiven.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libassimp.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libassimp.so\n";
+}
 
 namespace {
 
@@ -25,7 +26,8 @@ std::vector<fbx_test::corpus_file> good_files() {
 }
 
 #define SKIP_WITHOUT_CORPUS(files)                                                                           \
-    if ((files).empty()) GTEST_SKIP() << "no FBX models under " TRIMVIEW_ASSIMP_MODELS "/FBX or " TRIMVIEW_SHARED_MODELS "/fbx"
+    if ((files).empty())                                                                                     \
+    GTEST_SKIP() << "no FBX models under " TRIMVIEW_ASSIMP_MODELS "/FBX or " TRIMVIEW_SHARED_MODELS "/fbx"
 
 bool read_file(const std::string& path, document& doc, std::string& error) {
     return fbx_io::read_document_file(path, doc, error);
@@ -85,10 +87,15 @@ TEST(FbxCorpusTest, OwnEncodingRoundTripKeepsTheTree) {
         EXPECT_EQ(again.version, doc.version);
         EXPECT_EQ(again.binary, doc.binary);
         if (doc.binary)
-            EXPECT_TRUE(fbx_test::same_tree(fbx_test::without_header(doc), fbx_test::without_header(again), diff))
+            EXPECT_TRUE(
+                fbx_test::same_tree(fbx_test::without_header(doc), fbx_test::without_header(again), diff))
                 << diff;
         else
             EXPECT_TRUE(fbx_test::same_tree(doc, again, diff)) << diff;
+        // Written again, the bytes are the same: for ASCII, text -> tree -> text is a fixed point.
+        std::string twice;
+        ASSERT_TRUE(fbx_io::write_document(again, enc, again.version, twice, error)) << error;
+        EXPECT_TRUE(twice == bytes);
     }
 }
 
@@ -126,7 +133,8 @@ struct scene_counts {
 
 void count_nodes(const aiNode* node, unsigned& n) {
     ++n;
-    for (unsigned i = 0; i < node->mNumChildren; ++i) count_nodes(node->mChildren[i], n);
+    for (unsigned i = 0; i < node->mNumChildren; ++i)
+        count_nodes(node->mChildren[i], n);
 }
 
 bool import_counts(const void* data, std::size_t size, scene_counts& out, std::string& error) {

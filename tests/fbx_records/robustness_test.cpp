@@ -13,9 +13,10 @@ namespace {
 using fbx_io::document;
 
 // Small files of each kind: binary with 32- and 64-bit headers, 6.x binary, 7.x and 6.x ASCII.
-const char* const samples[] = {"blender_279_uv_sets_7400_binary.fbx", "maya_uv_and_color_sets_7500_binary.fbx",
-                               "maya_blend_shape_cube_6100_binary.fbx", "maya_blend_shape_cube_7100_ascii.fbx",
-                               "maya_blend_shape_cube_6100_ascii.fbx"};
+const char* const samples[] = {
+    "blender_279_uv_sets_7400_binary.fbx", "maya_uv_and_color_sets_7500_binary.fbx",
+    "maya_blend_shape_cube_6100_binary.fbx", "maya_blend_shape_cube_7100_ascii.fbx",
+    "maya_blend_shape_cube_6100_ascii.fbx"};
 
 std::string load(const char* name) {
     std::string path = fbx_test::shared_model(name);
@@ -37,7 +38,8 @@ void expect_clean(const std::string& bytes, const std::string& label) {
     }
     for (fbx_io::encoding enc : {fbx_io::encoding::binary, fbx_io::encoding::ascii}) {
         std::string out;
-        if (!fbx_io::write_document(doc, enc, doc.version, out, error)) continue; // e.g. a name ASCII cannot hold
+        if (!fbx_io::write_document(doc, enc, doc.version, out, error))
+            continue; // e.g. a name ASCII cannot hold
         document again;
         EXPECT_TRUE(fbx_test::read_string(out, again, error)) << label << ": " << error;
     }
@@ -50,7 +52,8 @@ uint64_t field(const std::string& b, std::size_t at, bool wide) {
 }
 
 // Start, end of values and end of every record, and both ends of every null record.
-void record_boundaries(const std::string& b, std::size_t at, std::size_t end, bool wide, std::vector<std::size_t>& out) {
+void record_boundaries(const std::string& b, std::size_t at, std::size_t end, bool wide,
+                       std::vector<std::size_t>& out) {
     const std::size_t header = wide ? 25 : 13;
     const std::size_t width = wide ? 8 : 4;
     while (at + header <= end) {
@@ -60,7 +63,8 @@ void record_boundaries(const std::string& b, std::size_t at, std::size_t end, bo
             out.push_back(at + header);
             return;
         }
-        std::size_t children = at + header + static_cast<unsigned char>(b[at + 3 * width]) + field(b, at + 2 * width, wide);
+        std::size_t children =
+            at + header + static_cast<unsigned char>(b[at + 3 * width]) + field(b, at + 2 * width, wide);
         out.push_back(children);
         if (children < record_end) record_boundaries(b, children, record_end, wide, out);
         out.push_back(record_end);
@@ -93,7 +97,8 @@ TEST(FbxRobustnessTest, AsciiCutAtEveryLine) {
     for (const char* name : {samples[3], samples[4]}) {
         LOAD_OR_SKIP(bytes, name);
         int cuts = 0;
-        for (std::size_t at = bytes.find('\n'); at != std::string::npos; at = bytes.find('\n', at + 1), ++cuts)
+        for (std::size_t at = bytes.find('\n'); at != std::string::npos;
+             at = bytes.find('\n', at + 1), ++cuts)
             expect_clean(bytes.substr(0, at + 1), std::string(name) + " cut at " + std::to_string(at + 1));
         EXPECT_GT(cuts, 100) << name;
     }
@@ -120,7 +125,8 @@ TEST(FbxRobustnessTest, RandomByteChanges) {
             std::string label = name;
             for (int k = 0; k < changes; ++k) {
                 std::size_t at = std::uniform_int_distribution<std::size_t>(0, damaged.size() - 1)(random);
-                damaged[at] = static_cast<char>(damaged[at] ^ std::uniform_int_distribution<int>(1, 255)(random));
+                damaged[at] =
+                    static_cast<char>(damaged[at] ^ std::uniform_int_distribution<int>(1, 255)(random));
                 label += " @" + std::to_string(at);
             }
             expect_clean(damaged, label);

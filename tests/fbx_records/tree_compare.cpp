@@ -28,9 +28,10 @@ bool same_payload(const value& a, const value& b) {
             const T& pb = std::get<T>(b.payload);
             if constexpr (std::is_same_v<T, double>) {
                 return same_real(pa, pb);
-            } else if constexpr (std::is_same_v<T, std::vector<double>> || std::is_same_v<T, std::vector<float>>) {
-                return pa.size() == pb.size() &&
-                       std::equal(pa.begin(), pa.end(), pb.begin(), [](auto x, auto y) { return same_real(x, y); });
+            } else if constexpr (std::is_same_v<T, std::vector<double>> ||
+                                 std::is_same_v<T, std::vector<float>>) {
+                return pa.size() == pb.size() && std::equal(pa.begin(), pa.end(), pb.begin(),
+                                                            [](auto x, auto y) { return same_real(x, y); });
             } else {
                 return pa == pb;
             }
@@ -58,15 +59,19 @@ void flatten(const std::vector<value>& values, std::vector<atom>& out) {
                 } else if constexpr (std::is_same_v<T, std::string>) {
                     std::string_view name, class_name;
                     std::string s = p;
-                    if (v.type == value_type::string && p.find(std::string_view("\0\x01", 2)) != std::string::npos) {
+                    if (v.type == value_type::string &&
+                        p.find(std::string_view("\0\x01", 2)) != std::string::npos) {
                         fbx_io::split_object_name(p, name, class_name);
                         s = fbx_io::ascii_object_name(name, class_name);
                     }
                     out.push_back({v.type == value_type::raw ? atom::raw : atom::text, 0, 0, std::move(s)});
-                } else if constexpr (std::is_same_v<T, std::vector<float>> || std::is_same_v<T, std::vector<double>>) {
-                    for (auto x : p) out.push_back({atom::real, 0, static_cast<double>(x), {}});
+                } else if constexpr (std::is_same_v<T, std::vector<float>> ||
+                                     std::is_same_v<T, std::vector<double>>) {
+                    for (auto x : p)
+                        out.push_back({atom::real, 0, static_cast<double>(x), {}});
                 } else {
-                    for (auto x : p) out.push_back({atom::integer, static_cast<int64_t>(x), 0, {}});
+                    for (auto x : p)
+                        out.push_back({atom::integer, static_cast<int64_t>(x), 0, {}});
                 }
             },
             v.payload);
@@ -79,10 +84,9 @@ bool same_atoms(const std::vector<atom>& a, const std::vector<atom>& b, std::str
         return false;
     }
     for (std::size_t k = 0; k < a.size(); ++k) {
-        bool same = a[k].kind == b[k].kind &&
-                    (a[k].kind == atom::integer ? a[k].i == b[k].i
-                     : a[k].kind == atom::real  ? same_real(a[k].d, b[k].d)
-                                                : a[k].s == b[k].s);
+        bool same = a[k].kind == b[k].kind && (a[k].kind == atom::integer ? a[k].i == b[k].i
+                                               : a[k].kind == atom::real  ? same_real(a[k].d, b[k].d)
+                                                                          : a[k].s == b[k].s);
         if (!same) {
             why = "element " + std::to_string(k) + " differs";
             return false;
@@ -158,13 +162,15 @@ document without_header(document doc) {
     for (record& r : top) {
         if (r.name != "FBXHeaderExtension") continue;
         auto& c = r.children;
-        c.erase(std::remove_if(c.begin(), c.end(), [](const record& x) { return x.name == "FBXVersion"; }), c.end());
+        c.erase(std::remove_if(c.begin(), c.end(), [](const record& x) { return x.name == "FBXVersion"; }),
+                c.end());
     }
     return doc;
 }
 
 bool read_string(std::string_view bytes, document& out, std::string& error) {
-    return fbx_io::read_document(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), out, error);
+    return fbx_io::read_document(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), out,
+                                 error);
 }
 
 } // namespace fbx_test

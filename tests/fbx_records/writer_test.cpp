@@ -24,8 +24,12 @@ record leaf(const std::string& name, value v) {
     r.values.push_back(std::move(v));
     return r;
 }
-value i32(int64_t v) { return value{value_type::int32, v}; }
-value str(const std::string& s) { return value{value_type::string, s}; }
+value i32(int64_t v) {
+    return value{value_type::int32, v};
+}
+value str(const std::string& s) {
+    return value{value_type::string, s};
+}
 
 document small_document() {
     document doc;
@@ -61,7 +65,8 @@ document content(const document& doc) {
 
 std::vector<std::string> top_names(const document& doc) {
     std::vector<std::string> names;
-    for (const record& r : doc.records) names.push_back(r.name);
+    for (const record& r : doc.records)
+        names.push_back(r.name);
     return names;
 }
 
@@ -73,8 +78,8 @@ const record* child(const record& r, const std::string& name) {
 
 TEST(FbxWriterTest, WriterMakesTheHeaderRecords) {
     document binary = reread(write(small_document(), encoding::binary, 7300));
-    EXPECT_EQ(top_names(binary), (std::vector<std::string>{"FBXHeaderExtension", "FileId", "CreationTime", "Creator",
-                                                           "Leaf", "Empty", "Parent"}));
+    EXPECT_EQ(top_names(binary), (std::vector<std::string>{"FBXHeaderExtension", "FileId", "CreationTime",
+                                                           "Creator", "Leaf", "Empty", "Parent"}));
     const record& ext = binary.records[0];
     ASSERT_NE(child(ext, "FBXVersion"), nullptr);
     EXPECT_EQ(std::get<int64_t>(child(ext, "FBXVersion")->values.at(0).payload), 7300);
@@ -89,9 +94,11 @@ TEST(FbxWriterTest, WriterMakesTheHeaderRecords) {
     document own = small_document();
     record ext_own;
     ext_own.name = "FBXHeaderExtension";
-    ext_own.children = {leaf("FBXHeaderVersion", i32(1004)), leaf("FBXVersion", i32(7500)), leaf("SceneInfo", str("s"))};
-    own.records.insert(own.records.begin(), {ext_own, leaf("FileId", value{value_type::raw, std::string("id")}),
-                                             leaf("Creator", str("Someone"))});
+    ext_own.children = {leaf("FBXHeaderVersion", i32(1004)), leaf("FBXVersion", i32(7500)),
+                        leaf("SceneInfo", str("s"))};
+    own.records.insert(own.records.begin(),
+                       {ext_own, leaf("FileId", value{value_type::raw, std::string("id")}),
+                        leaf("Creator", str("Someone"))});
     document again = reread(write(own, encoding::binary, 6100));
     EXPECT_EQ(again.version, 6100u);
     const record& kept = again.records.at(0);
@@ -136,7 +143,8 @@ TEST(FbxWriterTest, BinaryLayoutNullRecordsAndFooter) {
         EXPECT_EQ(version_at % 16, 0u);
         EXPECT_GT(version_at, footer + 16 + 4);
         EXPECT_EQ(field(bytes, version_at, false), version);
-        EXPECT_EQ(bytes.substr(bytes.size() - 16), std::string("\xf8\x5a\x8c\x6a\xde\xf5\xd9\x7e\xec\xe9\x0c\xe3\x75\x8f\x29\x0b", 16));
+        EXPECT_EQ(bytes.substr(bytes.size() - 16),
+                  std::string("\xf8\x5a\x8c\x6a\xde\xf5\xd9\x7e\xec\xe9\x0c\xe3\x75\x8f\x29\x0b", 16));
     }
 }
 
@@ -147,10 +155,12 @@ TEST(FbxWriterTest, LargeNumericArraysAreStoredDeflated) {
                    leaf("Noise", value{value_type::int64_array, std::vector<int64_t>{}})};
     std::mt19937_64 random(7);
     auto& noise = std::get<std::vector<int64_t>>(doc.records[2].values[0].payload);
-    for (int i = 0; i < 64; ++i) noise.push_back(static_cast<int64_t>(random()));
+    for (int i = 0; i < 64; ++i)
+        noise.push_back(static_cast<int64_t>(random()));
     std::string bytes = write(doc, encoding::binary, 7300);
     auto encoding_of = [&](const std::string& name) {
-        std::size_t values = bytes.find(std::string(1, static_cast<char>(name.size())) + name) + 1 + name.size();
+        std::size_t values =
+            bytes.find(std::string(1, static_cast<char>(name.size())) + name) + 1 + name.size();
         return field(bytes, values + 1 + 4, false);
     };
     EXPECT_EQ(encoding_of("Big"), 1u);
@@ -177,8 +187,8 @@ TEST(FbxWriterTest, AsciiTextForms) {
     doc.records = {model};
     std::string text = write(doc, encoding::ascii, 7300);
     EXPECT_EQ(text.rfind("; FBX 7.3.0 project file\n", 0), 0u);
-    for (const char* expected : {"Model: \"Model::Cube\",\"say &quot;hi&quot;\" {", "Real: 1.0\n", "Tenth: 0.1\n",
-                                 "Huge: 1e+20\n", "NaN: nan\n", "Shading: T\n", "Flag: 1\n",
+    for (const char* expected : {"Model: \"Model::Cube\",\"say &quot;hi&quot;\" {", "Real: 1.0\n",
+                                 "Tenth: 0.1\n", "Huge: 1e+20\n", "NaN: nan\n", "Shading: T\n", "Flag: 1\n",
                                  "Content: , \"SGVsbG8=\"\n", "Index: *3 {\n\t\ta: 0,1,-3\n\t}\n"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     std::string six = write(doc, encoding::ascii, 6100);
@@ -217,11 +227,14 @@ TEST(FbxWriterTest, RefusesTreesItCannotStore) {
         encoding enc;
         const char* reason;
     } cases[] = {
-        {"payload", leaf("A", value{value_type::int32, std::string("x")}), encoding::binary, "payload does not match"},
+        {"payload", leaf("A", value{value_type::int32, std::string("x")}), encoding::binary,
+         "payload does not match"},
         {"payload ascii", leaf("A", value{value_type::float64_array, int64_t{1}}), encoding::ascii,
          "payload does not match"},
-        {"int16 range", leaf("A", value{value_type::int16, int64_t{40000}}), encoding::binary, "out of range for type Y"},
-        {"bool range", leaf("A", value{value_type::boolean, int64_t{300}}), encoding::binary, "out of range for type C"},
+        {"int16 range", leaf("A", value{value_type::int16, int64_t{40000}}), encoding::binary,
+         "out of range for type Y"},
+        {"bool range", leaf("A", value{value_type::boolean, int64_t{300}}), encoding::binary,
+         "out of range for type C"},
         {"long name", leaf(std::string(256, 'n'), i32(1)), encoding::binary, "longer than 255 bytes"},
         {"ascii name", leaf("Two words", i32(1)), encoding::ascii, "cannot be written in ASCII"},
     };
