@@ -247,7 +247,7 @@ bool read_scene(const fbx_io::document& doc, FbxScene& scene, FbxStatus& status,
                        ("Unsupported FBX version " + std::to_string(doc.version)).c_str());
         return false;
     }
-    reader r{scene, status, doc.version, {}, {}, {}, {}};
+    reader r{scene, status, {}, {}, {}, {}};
     bool ok = doc.version >= 7000 ? read_scene_v7(r, doc, report) : read_scene_v6(r, doc, report);
     if (!ok) return false;
     resolve(r);
