@@ -2,6 +2,7 @@
 #include "fbx_animated_value.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "fbx_anim.h"
@@ -25,10 +26,30 @@ FbxAnimCurveNode* property_curve_node(const FbxObject& object, const char* prope
     return nullptr;
 }
 
+// Files of 7.1 animate a blend-shape channel's weight on a property of the mesh that is
+// named after the channel.
+static FbxAnimCurveNode* mesh_weight_curve_node(const FbxBlendShapeChannel& channel, const FbxAnimLayer* layer) {
+    const FbxBlendShape* blend = channel.GetDstObject<FbxBlendShape>(0);
+    const FbxGeometry* geometry = blend ? blend->GetGeometry() : nullptr;
+    if (!geometry) return nullptr;
+    std::string name = channel.GetName();
+    if (FbxAnimCurveNode* node = property_curve_node(*geometry, name.c_str(), layer)) return node;
+    size_t dot = name.rfind('.');
+    return dot == std::string::npos ? nullptr : property_curve_node(*geometry, name.c_str() + dot + 1, layer);
+}
+
+FbxAnimCurveNode* weight_curve_node(const FbxBlendShapeChannel& channel, const FbxAnimLayer* layer) {
+    if (FbxAnimCurveNode* node = property_curve_node(channel, "DeformPercent", layer)) return node;
+    return mesh_weight_curve_node(channel, layer);
+}
+
 void evaluate_property(const FbxObject& object, const char* property, FbxTime time, double* values, int count) {
     // The infinite time asks for the value at rest, as bind poses do.
     if (time == FBXSDK_TIME_INFINITE) return;
-    const FbxAnimCurveNode* node = property_curve_node(object, property, current_layer(object));
+    const FbxAnimLayer* layer = current_layer(object);
+    const FbxAnimCurveNode* node = property_curve_node(object, property, layer);
+    if (!node && object.Is<FbxBlendShapeChannel>() && std::strcmp(property, "DeformPercent") == 0)
+        node = mesh_weight_curve_node(static_cast<const FbxBlendShapeChannel&>(object), layer);
     if (!node) return;
     unsigned int channels = node->GetChannelsCount();
     for (unsigned int i = 0; i < channels && static_cast<int>(i) < count; ++i) {
@@ -72,6 +93,6 @@ template <> double FbxPropertyT<double>::EvaluateValue(const FbxTime& time) cons
 FbxAnimCurve* FbxGeometry::GetShapeChannel(int blend_shape, int channel, FbxAnimLayer* layer, bool) const {
     auto* deformer = static_cast<FbxBlendShape*>(GetDeformer(blend_shape, FbxDeformer::eBlendShape));
     FbxBlendShapeChannel* c = deformer ? deformer->GetBlendShapeChannel(channel) : nullptr;
-    FbxAnimCurveNode* node = c ? fbx_eval::property_curve_node(*c, "DeformPercent", layer) : nullptr;
+    FbxAnimCurveNode* node = c ? fbx_eval::weight_curve_node(*c, layer) : nullptr;
     return node ? node->GetCurve(0) : nullptr;
 }

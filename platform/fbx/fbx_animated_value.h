@@ -7,6 +7,7 @@
 class FbxObject;
 class FbxAnimCurveNode;
 class FbxAnimLayer;
+class FbxBlendShapeChannel;
 
 namespace fbx_eval {
 
@@ -16,6 +17,10 @@ FbxAnimLayer* current_layer(const FbxObject& object);
 
 // The curve node that animates `property` of `object` in `layer`; null when none does.
 FbxAnimCurveNode* property_curve_node(const FbxObject& object, const char* property, const FbxAnimLayer* layer);
+
+// The curve node that animates the weight of a blend-shape channel in `layer`: on its
+// DeformPercent, or (as 7.1 files store it) on the mesh's property named after the channel.
+FbxAnimCurveNode* weight_curve_node(const FbxBlendShapeChannel& channel, const FbxAnimLayer* layer);
 
 // The values of `property` at `time`: component i comes from channel i of its curve node
 // (its curve, else the channel's value); `count` components of `values` hold the static
