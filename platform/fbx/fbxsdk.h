@@ -4,6 +4,7 @@
 #include "fbx_anim.h"
 #include "fbx_deformer.h"
 #include "fbx_geometry.h"
+#include "fbx_geometry_converter.h"
 #include "fbx_global_settings.h"
 #include "fbx_io.h"
 #include "fbx_layer_element.h"
