@@ -5,4 +5,5 @@ target_sources(fbx_sdk PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/fbx_node_evaluate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fbx_mesh_remap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fbx_triangulate.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/fbx_split_per_material.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/fbx_split_per_material.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fbx_scene_convert.cpp)
