@@ -8,7 +8,8 @@
 namespace fbx_eval {
 namespace {
 
-template <class T> std::vector<T> gather(const std::vector<T>& from, const std::vector<int>& pick, size_t tuple = 1) {
+template <class T>
+std::vector<T> gather(const std::vector<T>& from, const std::vector<int>& pick, size_t tuple = 1) {
     std::vector<T> out;
     out.reserve(pick.size() * tuple);
     for (int i : pick)
@@ -22,15 +23,20 @@ template <class T> std::vector<T> gather(const std::vector<T>& from, const std::
 // The selection that applies to a mapping; null where the element does not change.
 const std::vector<int>* pick_for(FbxLayerElement::EMappingMode mode, const mesh_selection& s) {
     switch (mode) {
-    case FbxLayerElement::eByPolygonVertex: return &s.corners;
-    case FbxLayerElement::eByPolygon: return &s.polygons;
-    case FbxLayerElement::eByControlPoint: return s.points.empty() ? nullptr : &s.points;
-    default: return nullptr;
+    case FbxLayerElement::eByPolygonVertex:
+        return &s.corners;
+    case FbxLayerElement::eByPolygon:
+        return &s.polygons;
+    case FbxLayerElement::eByControlPoint:
+        return s.points.empty() ? nullptr : &s.points;
+    default:
+        return nullptr;
     }
 }
 
 template <class E>
-void select_elements(std::vector<std::unique_ptr<E>>& elements, const mesh_selection& s, bool points_only = false) {
+void select_elements(std::vector<std::unique_ptr<E>>& elements, const mesh_selection& s,
+                     bool points_only = false) {
     for (auto& e : elements) {
         if (points_only && e->GetMappingMode() != FbxLayerElement::eByControlPoint) continue;
         const std::vector<int>* pick = pick_for(e->GetMappingMode(), s);
@@ -55,7 +61,8 @@ size_t array_size(const fbx_io::value& v) {
     return std::visit(
         [](const auto& p) -> size_t {
             using P = std::decay_t<decltype(p)>;
-            if constexpr (std::is_same_v<P, int64_t> || std::is_same_v<P, double> || std::is_same_v<P, std::string>)
+            if constexpr (std::is_same_v<P, int64_t> || std::is_same_v<P, double> ||
+                          std::is_same_v<P, std::string>)
                 return 0;
             else
                 return p.size();
@@ -67,7 +74,8 @@ void gather_value(fbx_io::value& v, const std::vector<int>& pick, size_t tuple) 
     std::visit(
         [&](auto& p) {
             using P = std::decay_t<decltype(p)>;
-            if constexpr (!std::is_same_v<P, int64_t> && !std::is_same_v<P, double> && !std::is_same_v<P, std::string>)
+            if constexpr (!std::is_same_v<P, int64_t> && !std::is_same_v<P, double> &&
+                          !std::is_same_v<P, std::string>)
                 p = gather(p, pick, tuple);
         },
         v.payload);

@@ -60,11 +60,13 @@ void remap_channels(FbxNode& node, const char* property, const int from[3], cons
             if (curves[i]) cn->disconnect_src(curves[i], names[i]);
         }
         for (int i = 0; i < 3; ++i) {
-            cn->properties()[static_cast<size_t>(at[i])]->values = {fbx_values::of_double(factor[i] * values[from[i]])};
+            cn->properties()[static_cast<size_t>(at[i])]->values = {
+                fbx_values::of_double(factor[i] * values[from[i]])};
             FbxAnimCurve* curve = curves[from[i]];
             if (!curve) continue;
             // A curve that also serves elsewhere is copied, so that only this channel changes.
-            if (curve->GetDstObjectCount() > 0) curve = static_cast<FbxAnimCurve*>(curve->Clone(FbxObject::eDeepClone, cn->GetScene()));
+            if (curve->GetDstObjectCount() > 0)
+                curve = static_cast<FbxAnimCurve*>(curve->Clone(FbxObject::eDeepClone, cn->GetScene()));
             scale_curve(*curve, factor[i]);
             cn->connect_src(curve, names[i]);
         }
@@ -116,7 +118,8 @@ void FbxAxisSystem::ConvertScene(FbxScene* scene) const {
         int sign = 1;
         const int up = static_cast<int>(from.GetUpVector(sign)) - 1;
         const int parity = static_cast<int>(from.GetFrontVector(sign));
-        const int front = (up == 0 ? 1 : 0) + (parity == eParityOdd ? 1 : 0) + (up == 1 && parity == eParityOdd ? 1 : 0);
+        const int front =
+            (up == 0 ? 1 : 0) + (parity == eParityOdd ? 1 : 0) + (up == 1 && parity == eParityOdd ? 1 : 0);
         const int coord = 3 - up - front;
         FbxAMatrix mirror;
         mirror[coord][coord] = -1;
@@ -141,9 +144,11 @@ void FbxAxisSystem::ConvertScene(FbxScene* scene) const {
         for (int k = 0; k < 3; ++k)
             offset[k] += pivot[k];
         FbxVector4 moved_offset = apply_linear(change, offset);
-        node->RotationOffset.Set(FbxDouble3(moved_offset[0] - pivot[0], moved_offset[1] - pivot[1], moved_offset[2] - pivot[2]));
+        node->RotationOffset.Set(
+            FbxDouble3(moved_offset[0] - pivot[0], moved_offset[1] - pivot[1], moved_offset[2] - pivot[2]));
         node->LclTranslation.Set(dbl(apply_linear(change, node->LclTranslation.Get())));
-        const FbxAMatrix pre = change * fbx_eval::rotation_transform(vec(node->PreRotation.Get()), fbx_eval::euler_order::xyz);
+        const FbxAMatrix pre =
+            change * fbx_eval::rotation_transform(vec(node->PreRotation.Get()), fbx_eval::euler_order::xyz);
         node->PreRotation.Set(dbl(pre.GetR()));
         node->RotationActive.Set(true);
         remap_channels(*node, "Lcl Translation", from_axis, sign);
@@ -174,7 +179,8 @@ void FbxSystemUnit::ConvertScene(FbxScene* scene, const ConversionOptions& optio
         scale(node->RotationOffset, k);
         scale(node->RotationPivot, k);
         const FbxDouble3 sp = node->ScalingPivot.Get(), so = node->ScalingOffset.Get();
-        node->ScalingOffset.Set(FbxDouble3(k * so[0] + (k - 1) * sp[0], k * so[1] + (k - 1) * sp[1], k * so[2] + (k - 1) * sp[2]));
+        node->ScalingOffset.Set(FbxDouble3(k * so[0] + (k - 1) * sp[0], k * so[1] + (k - 1) * sp[1],
+                                           k * so[2] + (k - 1) * sp[2]));
         scale(node->LclScaling, k);
         remap_channels(*node, "Lcl Translation", same, factor);
         remap_channels(*node, "Lcl Scaling", same, factor);

@@ -50,7 +50,8 @@ fbx_eval::mesh_selection select_material(const FbxMesh& mesh, const std::vector<
             const int corner = mesh.GetPolygonVertexIndex(p) + k;
             const int cp = vertices[static_cast<size_t>(corner)];
             s.corners.push_back(corner);
-            s.polygon_vertices.push_back(cp >= 0 && cp < static_cast<int>(used.size()) ? new_point_of[cp] : -1);
+            s.polygon_vertices.push_back(cp >= 0 && cp < static_cast<int>(used.size()) ? new_point_of[cp]
+                                                                                       : -1);
         }
     }
     return s;
@@ -82,11 +83,13 @@ void split_skin(const FbxSkin& skin, const std::vector<int>& new_point_of, FbxMe
 // property named after it.
 std::vector<FbxObject*> weight_curve_nodes(const FbxBlendShapeChannel& channel, const FbxMesh& mesh) {
     std::vector<FbxObject*> out;
-    std::string name = channel.GetName(), tail = name.substr(name.rfind('.') == std::string::npos ? 0 : name.rfind('.') + 1);
+    std::string name = channel.GetName(),
+                tail = name.substr(name.rfind('.') == std::string::npos ? 0 : name.rfind('.') + 1);
     for (const fbx_link& l : channel.src_links())
         if (l.property == "DeformPercent" && l.other->Is<FbxAnimCurveNode>()) out.push_back(l.other);
     for (const fbx_link& l : mesh.src_links())
-        if ((l.property == name || l.property == tail) && l.other->Is<FbxAnimCurveNode>()) out.push_back(l.other);
+        if ((l.property == name || l.property == tail) && l.other->Is<FbxAnimCurveNode>())
+            out.push_back(l.other);
     return out;
 }
 
@@ -113,7 +116,8 @@ void split_blend_shape(const FbxBlendShape& blend, const FbxMesh& mesh, const fb
                 if (i >= 0 && i < static_cast<int>(new_point_of.size()) && new_point_of[i] >= 0)
                     target->indices.push_back(new_point_of[i]);
             std::sort(target->indices.begin(), target->indices.end());
-            double full = static_cast<size_t>(t) < channel->full_weights.size() ? channel->full_weights[t] : 100.0;
+            double full =
+                static_cast<size_t>(t) < channel->full_weights.size() ? channel->full_weights[t] : 100.0;
             piece->AddTargetShape(target, full);
         }
         copy->AddBlendShapeChannel(piece);
@@ -142,7 +146,8 @@ bool FbxGeometryConverter::SplitMeshPerMaterial(FbxMesh* mesh, bool replace) {
             if (deformer->GetDeformerType() == FbxDeformer::eSkin)
                 split_skin(*static_cast<const FbxSkin*>(deformer), new_point_of, *part, scene);
             else if (deformer->GetDeformerType() == FbxDeformer::eBlendShape)
-                split_blend_shape(*static_cast<const FbxBlendShape*>(deformer), *mesh, s, new_point_of, *part, scene);
+                split_blend_shape(*static_cast<const FbxBlendShape*>(deformer), *mesh, s, new_point_of, *part,
+                                  scene);
         }
         parts.push_back(part);
     }

@@ -27,7 +27,8 @@ void triangulate_in_place(FbxMesh& mesh) {
         corners.resize(static_cast<size_t>(size));
         for (int k = 0; k < size; ++k) {
             const int cp = vertices[static_cast<size_t>(start + k)];
-            corners[static_cast<size_t>(k)] = cp >= 0 && cp < static_cast<int>(points.size()) ? points[cp] : FbxVector4();
+            corners[static_cast<size_t>(k)] =
+                cp >= 0 && cp < static_cast<int>(points.size()) ? points[cp] : FbxVector4();
         }
         triangles.resize(3 * static_cast<size_t>(size - 2));
         int count = size == 3 ? 1 : fbx_eval::triangulate_polygon(corners.data(), size, triangles.data());

@@ -13,6 +13,7 @@
 #include "fbx_mesh.h"
 #include "fbx_node.h"
 #include "fbx_node_attribute.h"
+#include "fbx_path_utils.h"
 #include "fbx_object.h"
 #include "fbx_pose.h"
 #include "fbx_property.h"
@@ -20,4 +21,5 @@
 #include "fbx_shape.h"
 #include "fbx_status.h"
 #include "fbx_string.h"
+#include "fbx_text_conversion.h"
 #include "fbx_types.h"

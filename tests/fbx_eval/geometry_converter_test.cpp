@@ -144,8 +144,9 @@ TEST_F(ConverterTest, TriangulationKeepsAreaWindingAndEveryLayerElement) {
 // Real polygons are not always planar, so their area depends on the cut; their vector area
 // (the Newell normal) depends only on the boundary, and must be the sum of their triangles'.
 TEST(TriangulateSharedModels, EveryPolygonKeepsItsVectorArea) {
-    for (const char* file : {"blender_suzanne_multimaterial_7400_binary.fbx", "maya_uv_and_color_sets_7500_binary.fbx",
-                             "max2009_blob_6100_binary.fbx", "blender_279_sausage_7400_binary.fbx"}) {
+    for (const char* file :
+         {"blender_suzanne_multimaterial_7400_binary.fbx", "maya_uv_and_color_sets_7500_binary.fbx",
+          "max2009_blob_6100_binary.fbx", "blender_279_sausage_7400_binary.fbx"}) {
         SCOPED_TRACE(file);
         std::string path = shared_model(file);
         if (path.empty()) GTEST_SKIP() << "shared model " << file << " is absent";
@@ -259,7 +260,8 @@ TEST_F(ConverterTest, SplitCarriesSkinWeightsAndBlendShapeTargets) {
     FbxLayerElementMaterial* materials = mesh->CreateElementMaterial();
     materials->SetMappingMode(FbxLayerElement::eByPolygon);
     materials->SetReferenceMode(FbxLayerElement::eIndexToDirect);
-    for (auto [material, corners] : {std::pair{1, std::vector<int>{1, 4, 5, 2}}, std::pair{0, std::vector<int>{0, 1, 2, 3}}}) {
+    for (auto [material, corners] :
+         {std::pair{1, std::vector<int>{1, 4, 5, 2}}, std::pair{0, std::vector<int>{0, 1, 2, 3}}}) {
         mesh->BeginPolygon(material);
         for (int c : corners)
             mesh->AddPolygon(c);
@@ -311,7 +313,8 @@ TEST_F(ConverterTest, SplitCarriesSkinWeightsAndBlendShapeTargets) {
         EXPECT_EQ(c->GetTransformLinkMatrix(l), link);
         ASSERT_EQ(c->GetControlPointIndicesCount(), 4);
         for (int k = 0; k < 4; ++k)
-            EXPECT_DOUBLE_EQ(c->GetControlPointWeights()[k], 0.1 * (original[c->GetControlPointIndices()[k]] + 1));
+            EXPECT_DOUBLE_EQ(c->GetControlPointWeights()[k],
+                             0.1 * (original[c->GetControlPointIndices()[k]] + 1));
 
         ASSERT_EQ(part->GetDeformerCount(FbxDeformer::eBlendShape), 1);
         FbxBlendShapeChannel* ch = static_cast<FbxBlendShape*>(part->GetDeformer(0, FbxDeformer::eBlendShape))

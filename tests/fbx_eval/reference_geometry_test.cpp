@@ -44,7 +44,8 @@ class ReferenceGeometryTest : public ::testing::TestWithParam<reference_case> {}
 TEST_P(ReferenceGeometryTest, PositionsMatchTheWritingTool) {
     const reference_case& c = GetParam();
     std::string scene_path = shared_model(c.scene), reference_path = shared_model(c.reference);
-    if (scene_path.empty() || reference_path.empty()) GTEST_SKIP() << "shared model " << c.scene << " is absent";
+    if (scene_path.empty() || reference_path.empty())
+        GTEST_SKIP() << "shared model " << c.scene << " is absent";
     reference_positions reference;
     ASSERT_TRUE(read_reference(reference_path, reference));
     ASSERT_FALSE(reference.points.empty());
@@ -77,7 +78,8 @@ TEST_P(ReferenceGeometryTest, PositionsMatchTheWritingTool) {
 TEST_P(ReferenceGeometryTest, PositionsSurviveTriangulationAndSplit) {
     const reference_case& c = GetParam();
     std::string scene_path = shared_model(c.scene), reference_path = shared_model(c.reference);
-    if (scene_path.empty() || reference_path.empty()) GTEST_SKIP() << "shared model " << c.scene << " is absent";
+    if (scene_path.empty() || reference_path.empty())
+        GTEST_SKIP() << "shared model " << c.scene << " is absent";
     reference_positions reference;
     ASSERT_TRUE(read_reference(reference_path, reference));
     FbxManager* manager = FbxManager::Create();

@@ -14,7 +14,8 @@ const FbxAxisSystem y_up(FbxAxisSystem::eYAxis, FbxAxisSystem::eParityOdd, FbxAx
 // What the load does: Y up, right-handed, then centimetres.
 void convert_like_the_load(FbxScene* scene) {
     if (scene->GetGlobalSettings().GetAxisSystem() != y_up) y_up.ConvertScene(scene);
-    if (scene->GetGlobalSettings().GetSystemUnit().GetScaleFactor() != 1.0) FbxSystemUnit::cm.ConvertScene(scene);
+    if (scene->GetGlobalSettings().GetSystemUnit().GetScaleFactor() != 1.0)
+        FbxSystemUnit::cm.ConvertScene(scene);
 }
 
 // Z up (front -Y, right-handed) in metres seen Y up in centimetres: (x, y, z) -> 100 (x, z, -y).
@@ -22,7 +23,8 @@ FbxVector4 expected_of(const FbxVector4& p) {
     return FbxVector4(100 * p[0], 100 * p[2], -100 * p[1]);
 }
 
-void expect_near_points(const std::vector<FbxVector4>& got, const std::vector<FbxVector4>& want, double tolerance) {
+void expect_near_points(const std::vector<FbxVector4>& got, const std::vector<FbxVector4>& want,
+                        double tolerance) {
     ASSERT_EQ(got.size(), want.size());
     for (size_t i = 0; i < got.size(); ++i)
         for (int a = 0; a < 3; ++a)

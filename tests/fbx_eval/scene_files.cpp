@@ -29,7 +29,8 @@ FbxScene* load_scene(FbxManager* manager, const std::string& path, std::string& 
     return scene;
 }
 
-bool save_scene(FbxManager* manager, FbxScene* scene, const std::string& path, bool ascii, std::string& error) {
+bool save_scene(FbxManager* manager, FbxScene* scene, const std::string& path, bool ascii,
+                std::string& error) {
     FbxExporter* exporter = FbxExporter::Create(manager, "");
     int writer = manager->GetIOPluginRegistry()->FindWriterIDByDescription(ascii ? "FBX ascii (*.fbx)"
                                                                                  : "FBX binary (*.fbx)");
@@ -69,7 +70,8 @@ FbxAMatrix geometry_of(FbxNode* node) {
 // Control points with the blend shapes' weights at `time` applied (one target per
 // channel, reached at its full weight; in-between targets are not used by these files).
 std::vector<FbxVector4> shaped_points(FbxMesh* mesh, FbxTime time) {
-    std::vector<FbxVector4> points(mesh->GetControlPoints(), mesh->GetControlPoints() + mesh->GetControlPointsCount());
+    std::vector<FbxVector4> points(mesh->GetControlPoints(),
+                                   mesh->GetControlPoints() + mesh->GetControlPointsCount());
     for (int d = 0; d < mesh->GetDeformerCount(FbxDeformer::eBlendShape); ++d) {
         auto* blend = static_cast<FbxBlendShape*>(mesh->GetDeformer(d, FbxDeformer::eBlendShape));
         for (int c = 0; c < blend->GetBlendShapeChannelCount(); ++c) {
@@ -113,7 +115,8 @@ std::vector<FbxVector4> mesh_world_points(FbxMesh* mesh, FbxTime time) {
             FbxAMatrix t, l;
             cluster->GetTransformMatrix(t);
             cluster->GetTransformLinkMatrix(l);
-            const FbxAMatrix bone = cluster->GetLink()->EvaluateGlobalTransform(time) * (l.Inverse() * t) * geometry_of(node);
+            const FbxAMatrix bone =
+                cluster->GetLink()->EvaluateGlobalTransform(time) * (l.Inverse() * t) * geometry_of(node);
             for (int k = 0; k < cluster->GetControlPointIndicesCount(); ++k) {
                 int i = cluster->GetControlPointIndices()[k];
                 double w = cluster->GetControlPointWeights()[k];

@@ -12,7 +12,8 @@ std::string shared_model(const std::string& name);
 
 // Loads a file into a fresh scene of `manager`; null (and the reason) on failure.
 FbxScene* load_scene(FbxManager* manager, const std::string& path, std::string& error);
-bool save_scene(FbxManager* manager, FbxScene* scene, const std::string& path, bool ascii, std::string& error);
+bool save_scene(FbxManager* manager, FbxScene* scene, const std::string& path, bool ascii,
+                std::string& error);
 
 // The positions ("v" lines) of a Wavefront file and its "# ufbx:" hints.
 struct reference_positions {
