@@ -1,6 +1,8 @@
 // Layer elements, typed and kept as records, gathered through a selection.
 #include "fbx_mesh_remap.h"
 
+#include "fbx_scene.h"
+
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -126,6 +128,13 @@ bool select_kept(fbx_io::record& element, const mesh_selection& s, size_t old_co
 }
 
 } // namespace
+
+std::vector<FbxMesh*> scene_meshes(const FbxScene& scene) {
+    std::vector<FbxMesh*> meshes;
+    for (int i = 0; i < scene.GetSrcObjectCount<FbxMesh>(); ++i)
+        meshes.push_back(scene.GetSrcObject<FbxMesh>(i));
+    return meshes;
+}
 
 void apply_selection(FbxMesh& mesh, const mesh_selection& s) {
     const size_t old_corners = mesh.polygon_vertices().size();

@@ -7,7 +7,12 @@
 
 #include "fbx_mesh.h"
 
+class FbxScene;
+
 namespace fbx_eval {
+
+// The meshes of a scene, in scene order: a list that stays valid while they change.
+std::vector<FbxMesh*> scene_meshes(const FbxScene& scene);
 
 // What the rebuilt mesh takes of the old one: for each new corner, polygon and control
 // point, the old one it comes from. An empty `points` keeps the control points as they are.

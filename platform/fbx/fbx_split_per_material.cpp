@@ -173,11 +173,8 @@ bool FbxGeometryConverter::SplitMeshPerMaterial(FbxMesh* mesh, bool replace) {
 
 bool FbxGeometryConverter::SplitMeshesPerMaterial(FbxScene* scene, bool replace) {
     if (!scene) return false;
-    std::vector<FbxMesh*> meshes;
-    for (int i = 0; i < scene->GetSrcObjectCount<FbxMesh>(); ++i)
-        meshes.push_back(scene->GetSrcObject<FbxMesh>(i));
     bool all = true;
-    for (FbxMesh* mesh : meshes)
+    for (FbxMesh* mesh : fbx_eval::scene_meshes(*scene))
         all = SplitMeshPerMaterial(mesh, replace) && all;
     return all;
 }

@@ -66,11 +66,8 @@ FbxNodeAttribute* FbxGeometryConverter::Triangulate(FbxNodeAttribute* attribute,
 
 bool FbxGeometryConverter::Triangulate(FbxScene* scene, bool replace, bool legacy) {
     if (!scene) return false;
-    std::vector<FbxMesh*> meshes;
-    for (int i = 0; i < scene->GetSrcObjectCount<FbxMesh>(); ++i)
-        meshes.push_back(scene->GetSrcObject<FbxMesh>(i));
     bool all = true;
-    for (FbxMesh* mesh : meshes)
+    for (FbxMesh* mesh : fbx_eval::scene_meshes(*scene))
         all = Triangulate(mesh, replace, legacy) != nullptr && all;
     return all;
 }

@@ -148,12 +148,11 @@ TEST(TriangulateSharedModels, EveryPolygonKeepsItsVectorArea) {
          {"blender_suzanne_multimaterial_7400_binary.fbx", "maya_uv_and_color_sets_7500_binary.fbx",
           "max2009_blob_6100_binary.fbx", "blender_279_sausage_7400_binary.fbx"}) {
         SCOPED_TRACE(file);
-        std::string path = shared_model(file);
-        if (path.empty()) GTEST_SKIP() << "shared model " << file << " is absent";
-        FbxManager* manager = FbxManager::Create();
-        std::string error;
-        FbxScene* scene = load_scene(manager, path, error);
-        ASSERT_NE(scene, nullptr) << error;
+        model_scene model(file);
+        if (model.absent) GTEST_SKIP() << "shared model " << file << " is absent";
+        ASSERT_NE(model.scene, nullptr) << model.error;
+        FbxManager* manager = model.manager;
+        FbxScene* scene = model.scene;
         std::vector<std::vector<std::pair<int, FbxVector4>>> polygons; // per mesh: size and normal
         for (int i = 0; i < scene->GetSrcObjectCount<FbxMesh>(); ++i) {
             const FbxMesh* mesh = scene->GetSrcObject<FbxMesh>(i);
@@ -178,7 +177,6 @@ TEST(TriangulateSharedModels, EveryPolygonKeepsItsVectorArea) {
             }
             EXPECT_EQ(t, mesh->GetPolygonCount());
         }
-        manager->Destroy();
     }
 }
 
@@ -208,12 +206,14 @@ std::vector<std::string> triangles_of(FbxNode* node) {
 }
 
 TEST(SplitSharedModels, EveryTriangleOnceInTheMeshOfItsMaterial) {
-    std::string path = shared_model("blender_suzanne_multimaterial_7400_binary.fbx");
-    if (path.empty()) GTEST_SKIP() << "shared model blender_suzanne_multimaterial_7400_binary.fbx is absent";
-    FbxManager* manager = FbxManager::Create();
-    std::string error;
-    FbxScene* scene = load_scene(manager, path, error);
-    ASSERT_NE(scene, nullptr) << error;
+    model_scene model("blender_suzanne_multimaterial_7400_binary.fbx");
+    if (model.absent)
+        GTEST_SKIP() << "shared model "
+                     << "blender_suzanne_multimaterial_7400_binary.fbx"
+                     << " is absent";
+    ASSERT_NE(model.scene, nullptr) << model.error;
+    FbxManager* manager = model.manager;
+    FbxScene* scene = model.scene;
     FbxGeometryConverter converter(manager);
     converter.Triangulate(scene, true, false);
     FbxMesh* original = scene->GetSrcObject<FbxMesh>(0);
@@ -241,14 +241,13 @@ TEST(SplitSharedModels, EveryTriangleOnceInTheMeshOfItsMaterial) {
 
     // The parts are whole meshes to the writer and the reader.
     std::string saved = ::testing::TempDir() + "split_" + std::to_string(getpid()) + ".fbx";
-    ASSERT_TRUE(save_scene(manager, scene, saved, false, error)) << error;
-    FbxScene* reloaded = load_scene(manager, saved, error);
+    ASSERT_TRUE(save_scene(manager, scene, saved, false, model.error)) << model.error;
+    FbxScene* reloaded = load_scene(manager, saved, model.error);
     std::remove(saved.c_str());
-    ASSERT_NE(reloaded, nullptr) << error;
+    ASSERT_NE(reloaded, nullptr) << model.error;
     FbxNode* again = reloaded->GetRootNode()->FindChild(node->GetName());
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(triangles_of(again), before);
-    manager->Destroy();
 }
 
 TEST_F(ConverterTest, SplitCarriesSkinWeightsAndBlendShapeTargets) {

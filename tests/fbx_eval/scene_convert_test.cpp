@@ -51,12 +51,10 @@ TEST(SceneConvertTest, ZUpMetresBecomeYUpCentimetresAroundTheSameShape) {
     for (const char* file : {"max_transformed_skin_7500_ascii.fbx", "blender_279_sausage_7400_binary.fbx",
                              "max2009_blob_6100_binary.fbx", "maya_blend_shape_cube_7700_binary.fbx"}) {
         SCOPED_TRACE(file);
-        std::string path = shared_model(file);
-        if (path.empty()) GTEST_SKIP() << "shared model " << file << " is absent";
-        FbxManager* manager = FbxManager::Create();
-        std::string error;
-        FbxScene* scene = load_scene(manager, path, error);
-        ASSERT_NE(scene, nullptr) << error;
+        model_scene model(file);
+        if (model.absent) GTEST_SKIP() << "shared model " << file << " is absent";
+        ASSERT_NE(model.scene, nullptr) << model.error;
+        FbxScene* scene = model.scene;
         // The same scene, said to be Z up in metres.
         scene->GetGlobalSettings().SetAxisSystem(FbxAxisSystem::MayaZUp);
         scene->GetGlobalSettings().SetSystemUnit(FbxSystemUnit::m);
@@ -84,17 +82,17 @@ TEST(SceneConvertTest, ZUpMetresBecomeYUpCentimetresAroundTheSameShape) {
         EXPECT_EQ(scene->GetGlobalSettings().GetSystemUnit().GetScaleFactor(), 1.0);
         // Animation keys are floats: scaled by 100, they keep float precision only.
         expect_near_points(animated_points(scene), before, 1e-6 * 100 * extent);
-        manager->Destroy();
     }
 }
 
 TEST(SceneConvertTest, YUpCentimetreSceneIsUntouched) {
-    std::string path = shared_model("blender_279_sausage_7400_binary.fbx");
-    if (path.empty()) GTEST_SKIP() << "shared model blender_279_sausage_7400_binary.fbx is absent";
-    FbxManager* manager = FbxManager::Create();
-    std::string error;
-    FbxScene* scene = load_scene(manager, path, error);
-    ASSERT_NE(scene, nullptr) << error;
+    model_scene model("blender_279_sausage_7400_binary.fbx");
+    if (model.absent)
+        GTEST_SKIP() << "shared model "
+                     << "blender_279_sausage_7400_binary.fbx"
+                     << " is absent";
+    ASSERT_NE(model.scene, nullptr) << model.error;
+    FbxScene* scene = model.scene;
     scene->GetGlobalSettings().SetAxisSystem(y_up);
     scene->GetGlobalSettings().SetSystemUnit(FbxSystemUnit::cm);
     std::vector<FbxAMatrix> locals;
@@ -109,7 +107,6 @@ TEST(SceneConvertTest, YUpCentimetreSceneIsUntouched) {
     ASSERT_EQ(after.size(), before.size());
     for (size_t i = 0; i < after.size(); ++i)
         EXPECT_EQ(after[i], before[i]);
-    manager->Destroy();
 }
 
 // Pivots, offsets, pre- and post-rotation, an animated root child and every inherit type

@@ -13,32 +13,10 @@ std::string shared_model(const std::string& name) {
     return stat(path.c_str(), &st) == 0 ? path : std::string();
 }
 
-FbxScene* load_scene(FbxManager* manager, const std::string& path, std::string& error) {
-    FbxScene* scene = FbxScene::Create(manager, "My Scene");
-    FbxImporter* importer = FbxImporter::Create(manager, "");
-    int reader = -1;
-    if (!manager->GetIOPluginRegistry()->DetectReaderFileFormat(path.c_str(), reader))
-        reader = manager->GetIOPluginRegistry()->FindReaderIDByDescription("FBX binary (*.fbx)");
-    bool ok = importer->Initialize(path.c_str(), reader) && importer->Import(scene);
-    if (!ok) error = importer->GetStatus().GetErrorString();
-    importer->Destroy();
-    if (!ok) {
-        scene->Destroy(true);
-        return nullptr;
-    }
-    return scene;
-}
-
-bool save_scene(FbxManager* manager, FbxScene* scene, const std::string& path, bool ascii,
-                std::string& error) {
-    FbxExporter* exporter = FbxExporter::Create(manager, "");
-    int writer = manager->GetIOPluginRegistry()->FindWriterIDByDescription(ascii ? "FBX ascii (*.fbx)"
-                                                                                 : "FBX binary (*.fbx)");
-    bool ok = exporter->SetFileExportVersion("FBX201300") &&
-              exporter->Initialize(path.c_str(), writer, manager->GetIOSettings()) && exporter->Export(scene);
-    if (!ok) error = exporter->GetStatus().GetErrorString();
-    exporter->Destroy();
-    return ok;
+model_scene::model_scene(const std::string& name) : manager(FbxManager::Create()) {
+    const std::string path = shared_model(name);
+    absent = path.empty();
+    if (!absent) scene = load_scene(manager, path, error);
 }
 
 bool read_reference(const std::string& path, reference_positions& out) {
