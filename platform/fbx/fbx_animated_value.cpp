@@ -54,12 +54,18 @@ void evaluate_property(const FbxObject& object, const char* property, FbxTime ti
     if (!node && object.Is<FbxBlendShapeChannel>() && std::strcmp(property, "DeformPercent") == 0)
         node = mesh_weight_curve_node(static_cast<const FbxBlendShapeChannel&>(object), layer);
     if (!node) return;
-    unsigned int channels = node->GetChannelsCount();
-    for (unsigned int i = 0; i < channels && static_cast<int>(i) < count; ++i) {
-        if (const FbxAnimCurve* curve = node->GetCurve(i))
+    // Vector channels by their names where the node has them, otherwise by position.
+    static const char* const names[3] = {"d|X", "d|Y", "d|Z"};
+    const unsigned int channels = node->GetChannelsCount();
+    for (int i = 0; i < count; ++i) {
+        unsigned int at = static_cast<unsigned int>(i);
+        for (unsigned int k = 0; count == 3 && k < channels; ++k)
+            if (std::strcmp(node->channel_name(k), names[i]) == 0) at = k;
+        if (at >= channels) continue;
+        if (const FbxAnimCurve* curve = node->GetCurve(at))
             values[i] = curve->evaluate(time);
         else
-            values[i] = node->GetChannelValue(i, values[i]);
+            values[i] = node->GetChannelValue(at, values[i]);
     }
 }
 

@@ -1,7 +1,6 @@
 // The split of a mesh into one mesh per material: polygons grouped by their material
 // index, each group with its own control points, layer elements, skins and blend shapes.
 #include <algorithm>
-#include <map>
 #include <string>
 #include <vector>
 
