@@ -360,4 +360,23 @@ TEST_F(ConverterTest, OneMaterialMeshIsLeftAsItIs) {
     EXPECT_EQ(mesh->GetPolygonCount(), 2);
 }
 
+TEST_F(ConverterTest, WithoutReplaceTheOriginalStaysBesideTheNewMeshes) {
+    FbxLayerElementMaterial* materials = mesh->CreateElementMaterial();
+    materials->SetMappingMode(FbxLayerElement::eByPolygon);
+    add_polygon({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, 0);
+    add_polygon({{0, 0, 1}, {1, 0, 1}, {0, 1, 1}}, 1);
+    FbxGeometryConverter converter(manager);
+    FbxNodeAttribute* triangulated = converter.Triangulate(mesh, false);
+    ASSERT_NE(triangulated, mesh);
+    EXPECT_EQ(mesh->GetPolygonCount(), 2);
+    EXPECT_EQ(static_cast<FbxMesh*>(triangulated)->GetPolygonCount(), 3);
+    node->RemoveNodeAttribute(triangulated);
+
+    ASSERT_TRUE(converter.SplitMeshPerMaterial(mesh, false));
+    EXPECT_EQ(node->GetNodeAttribute(), mesh);
+    ASSERT_EQ(node->GetNodeAttributeCount(), 3);
+    EXPECT_EQ(FbxCast<FbxMesh>(node->GetNodeAttributeByIndex(1))->GetPolygonSize(0), 4);
+    EXPECT_EQ(FbxCast<FbxMesh>(node->GetNodeAttributeByIndex(2))->GetPolygonSize(0), 3);
+}
+
 } // namespace
