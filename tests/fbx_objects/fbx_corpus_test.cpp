@@ -72,20 +72,29 @@ TEST_P(corpus_test, MatchesIndependentReader) {
     expect_same(as_assimp_sees(scene), theirs, !library_misreads_numbers(GetParam()));
 }
 
-// Every object of a scene as its record name, subclass, name and the names of the records
-// kept for it, sorted: what a round trip keeps. (The writer adds a "Version" where an
+// Every object of a scene as its record name, subclass, name, property count and the names
+// of the records kept for it, sorted: what a round trip keeps. (The writer adds a "Version" where an
 // object read from a 6.1 file had none, and embeds no media: a video loses its "Content".)
 std::vector<std::string> object_keys(FbxScene* scene) {
     std::vector<std::string> keys;
     for (FbxObject* o : scene->objects()) {
         if (o == scene->GetRootNode() || o == &scene->GetGlobalSettings()) continue;
-        std::string key = o->record_name + "|" + o->record_subclass + "|" + o->GetName() + "|";
+        std::string key = o->record_name + "|" + o->record_subclass + "|" + o->GetName() + "|" +
+                          std::to_string(o->GetPropertyCount()) + "|";
         for (const fbx_io::record& r : o->kept_records)
             if (r.name != "Version" && r.name != "Content") key += r.name + ",";
         keys.push_back(key);
     }
     std::sort(keys.begin(), keys.end());
     return keys;
+}
+
+std::vector<std::string> preorder(FbxNode* node) {
+    std::vector<std::string> names{node->GetName()};
+    for (int i = 0; i < node->GetChildCount(); ++i)
+        for (const std::string& n : preorder(node->GetChild(i)))
+            names.push_back(n);
+    return names;
 }
 
 // Written back as 7.3 binary and ASCII, a file reads the same with our reader, with the
@@ -119,20 +128,15 @@ TEST_P(corpus_test, RoundTripsAsFbx73) {
         EXPECT_DOUBLE_EQ(after.uv_sum, before.uv_sum);
         EXPECT_DOUBLE_EQ(after.normal_sum, before.normal_sum);
         EXPECT_EQ(object_keys(again), keys);
+        EXPECT_EQ(preorder(again->GetRootNode()), preorder(scene->GetRootNode()));
+        EXPECT_EQ(again->GetGlobalSettings().GetPropertyCount(), scene->GetGlobalSettings().GetPropertyCount());
+        EXPECT_EQ(again->GetGlobalSettings().GetAxisSystem(), scene->GetGlobalSettings().GetAxisSystem());
         scene_summary theirs;
         ASSERT_TRUE(assimp_summary(path, theirs, error)) << error;
         expect_same(before_theirs, theirs);
         again->Destroy(true);
         std::remove(path.c_str());
     }
-}
-
-std::vector<std::string> preorder(FbxNode* node) {
-    std::vector<std::string> names{node->GetName()};
-    for (int i = 0; i < node->GetChildCount(); ++i)
-        for (const std::string& n : preorder(node->GetChild(i)))
-            names.push_back(n);
-    return names;
 }
 
 // The deep clone of every file has the same tree in the same order and the same content;
