@@ -205,9 +205,9 @@ void FbxMesh::BeginPolygon(int material, int, int, bool) {
     in_polygon_ = true;
     edges.clear();
     polygon_starts_.push_back(GetPolygonVertexCount());
-    if (material >= 0 && GetElementMaterialCount() > 0 &&
-        GetElementMaterial(0)->GetMappingMode() == FbxLayerElement::eByPolygon)
-        GetElementMaterial(0)->GetIndexArray().Add(material);
+    pushed_material_ = material >= 0 && GetElementMaterialCount() > 0 &&
+                       GetElementMaterial(0)->GetMappingMode() == FbxLayerElement::eByPolygon;
+    if (pushed_material_) GetElementMaterial(0)->GetIndexArray().Add(material);
 }
 
 void FbxMesh::AddPolygon(int index, int) {
@@ -218,8 +218,15 @@ void FbxMesh::AddPolygon(int index, int) {
 void FbxMesh::EndPolygon() {
     if (!in_polygon_) return;
     in_polygon_ = false;
-    // A polygon without corners is not kept.
-    if (polygon_starts_.back() == GetPolygonVertexCount()) polygon_starts_.pop_back();
+    // A polygon without corners is not kept, nor its material.
+    if (polygon_starts_.back() == GetPolygonVertexCount()) {
+        polygon_starts_.pop_back();
+        if (pushed_material_ && GetElementMaterialCount() > 0) {
+            auto& index = GetElementMaterial(0)->GetIndexArray().items();
+            if (!index.empty()) index.pop_back();
+        }
+    }
+    pushed_material_ = false;
 }
 
 void FbxMesh::Reset() {
@@ -228,6 +235,7 @@ void FbxMesh::Reset() {
     polygon_starts_.clear();
     edges.clear();
     in_polygon_ = false;
+    pushed_material_ = false;
 }
 
 void FbxMesh::copy_to(FbxObject& target) const {

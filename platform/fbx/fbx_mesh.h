@@ -44,4 +44,5 @@ class FbxMesh : public FbxGeometry {
     std::vector<int> polygon_vertices_;
     std::vector<int> polygon_starts_;
     bool in_polygon_ = false;
+    bool pushed_material_ = false;
 };

@@ -134,6 +134,9 @@ class FbxObject {
     virtual FbxObject* GetSrcObject(int index = 0) const;
     virtual FbxObject* GetSrcObject(const FbxCriteria& criteria, int index = 0) const;
     FbxObject* FindSrcObject(const FbxCriteria& criteria, const char* name, int start = 0) const;
+    template <class T> T* FindSrcObject(const char* name, int start = 0) const {
+        return static_cast<T*>(FindSrcObject(FbxCriteria::ObjectType(T::ClassId), name, start));
+    }
     int GetDstObjectCount() const;
     int GetDstObjectCount(const FbxCriteria& criteria) const;
     FbxObject* GetDstObject(int index = 0) const;
@@ -248,4 +251,7 @@ template <class T> int FbxProperty::GetSrcObjectCount() const {
 }
 template <class T> T* FbxProperty::GetSrcObject(int index) const {
     return static_cast<T*>(GetSrcObject(FbxCriteria::ObjectType(T::ClassId), index));
+}
+template <class T> T* FbxProperty::FindSrcObject(const char* name, int start) const {
+    return static_cast<T*>(FindSrcObject(FbxCriteria::ObjectType(T::ClassId), name, start));
 }

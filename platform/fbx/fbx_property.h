@@ -83,7 +83,12 @@ class FbxProperty {
     FbxObject* FindSrcObject(const FbxCriteria& criteria, const char* name, int start = 0) const;
     template <class T> int GetSrcObjectCount() const;
     template <class T> T* GetSrcObject(int index = 0) const;
+    template <class T> T* FindSrcObject(const char* name, int start = 0) const;
     bool ConnectSrcObject(FbxObject* object);
+    // A property of the same object by name.
+    FbxProperty Find(const char* name, bool case_sensitive = true) const {
+        return FbxProperty(handle_.Find(name, case_sensitive));
+    }
     bool DisconnectSrcObject(FbxObject* object);
 
     // The root property of an object: its connections are the object's own.

@@ -181,8 +181,8 @@ void write_mesh(const FbxMesh& mesh, record& out) {
     out.children.push_back(make("Vertices", {of_doubles(std::move(v))}));
     std::vector<int32_t> pvi(mesh.polygon_vertices().begin(), mesh.polygon_vertices().end());
     for (int p = 0; p < mesh.GetPolygonCount(); ++p) {
-        int last = mesh.GetPolygonVertexIndex(p) + mesh.GetPolygonSize(p) - 1;
-        pvi[last] = ~pvi[last];
+        int size = mesh.GetPolygonSize(p);  // 0 only for a polygon begun and not ended
+        if (size > 0) pvi[mesh.GetPolygonVertexIndex(p) + size - 1] ^= -1;
     }
     out.children.push_back(make("PolygonVertexIndex", {of_ints(std::move(pvi))}));
     if (!mesh.edges.empty()) out.children.push_back(make("Edges", {of_ints(mesh.edges)}));

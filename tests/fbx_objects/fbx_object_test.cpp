@@ -115,6 +115,7 @@ TEST_F(object_test, PropertyConnectionsAreNotObjectConnections) {
     ASSERT_TRUE(diffuse.IsValid());
     EXPECT_FALSE(red->FindProperty("diffusecolor").IsValid());
     EXPECT_TRUE(red->FindProperty("diffusecolor", false).IsValid());
+    EXPECT_TRUE(red->RootProperty.Find("DiffuseColor").IsValid());
     EXPECT_EQ(diffuse.GetSrcObjectCount(FbxCriteria::ObjectType(FbxFileTexture::ClassId)), 1);
     EXPECT_EQ(diffuse.GetSrcObjectCount(FbxCriteria::ObjectType(FbxAnimCurve::ClassId)), 0);
     EXPECT_STREQ(diffuse.GetSrcObject<FbxFileTexture>(0)->GetFileName(), "/textures/skin.png");
@@ -185,6 +186,8 @@ TEST_F(object_test, AnimStackNamesAndTakes) {
     FbxAnimStack* jump = static_cast<FbxAnimStack*>(
         scene->RootProperty.FindSrcObject(FbxCriteria::ObjectType(FbxAnimStack::ClassId), "jump"));
     ASSERT_NE(jump, nullptr);
+    EXPECT_EQ(scene->RootProperty.FindSrcObject<FbxAnimStack>("jump"), jump);
+    EXPECT_EQ(scene->FindSrcObject<FbxAnimStack>("walk"), nullptr);
     scene->SetCurrentAnimationStack(jump);
     EXPECT_EQ(scene->GetCurrentAnimationStack(), jump);
     for (int i = 0; i < names.GetCount(); ++i) {
@@ -212,6 +215,7 @@ TEST_F(object_test, MeshPolygonsAndReset) {
     EXPECT_EQ(mesh->GetPolygonCount(), 1);
     EXPECT_EQ(mesh->GetPolygonVertexCount(), 3);
     EXPECT_EQ(materials->GetIndexArray().GetAt(0), 1);
+    EXPECT_EQ(materials->GetIndexArray().GetCount(), 1);
     EXPECT_EQ(mesh->GetPolygonVertex(0, 3), -1);
     FbxLayerElementUV* uv = mesh->CreateElementUV("diffuseuv", FbxLayerElement::eTextureDiffuse);
     EXPECT_EQ(mesh->GetElementUV("diffuseuv"), uv);
