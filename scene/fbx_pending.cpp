@@ -2,6 +2,7 @@
 #include "fbx_pending.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <vector>
 
@@ -130,6 +131,68 @@ bool evaluate_global_bounding_box(FbxNode* node, FbxVector4& min, FbxVector4& ma
                                                          node->GetGeometricScaling(FbxNode::eSourcePivot));
     FbxAMatrix world = fbx_eval::attribute_transform(static_global_transform(node), geometric);
     return fbx_eval::world_bounding_box(points.data(), points.size(), world, min, max, center);
+}
+
+} // namespace fbx_pending
+
+namespace fbx_pending {
+
+FbxAMatrix evaluate_global_transform(FbxNode* node, const FbxTime&) {
+    return node ? static_global_transform(node) : FbxAMatrix();
+}
+
+namespace {
+
+FbxVector4 polygon_normal(const FbxMesh& mesh, int polygon) {
+    // Newell's sum: twice the polygon's area along its normal, for any simple polygon.
+    const FbxVector4* points = mesh.GetControlPoints();
+    const int size = mesh.GetPolygonSize(polygon);
+    double n[3] = {0, 0, 0};
+    for (int i = 0; i < size; ++i) {
+        const int a = mesh.GetPolygonVertex(polygon, i), b = mesh.GetPolygonVertex(polygon, (i + 1) % size);
+        if (a < 0 || b < 0 || a >= mesh.GetControlPointsCount() || b >= mesh.GetControlPointsCount())
+            continue;
+        const FbxVector4 &p = points[a], &q = points[b];
+        n[0] += (p[1] - q[1]) * (p[2] + q[2]);
+        n[1] += (p[2] - q[2]) * (p[0] + q[0]);
+        n[2] += (p[0] - q[0]) * (p[1] + q[1]);
+    }
+    return FbxVector4(n[0], n[1], n[2], 0);
+}
+
+FbxVector4 unit(const FbxVector4& v) {
+    const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    return length > 0 ? FbxVector4(v[0] / length, v[1] / length, v[2] / length, 0) : FbxVector4(0, 0, 0, 0);
+}
+
+} // namespace
+
+bool generate_normals(FbxMesh* mesh, bool overwrite, bool by_control_point, bool clockwise) {
+    if (!mesh || !by_control_point) return false;
+    if (mesh->GetElementNormalCount() > 0 && !overwrite) return true;
+    const double sign = clockwise ? -1.0 : 1.0;
+    const int points = mesh->GetControlPointsCount();
+    std::vector<FbxVector4> sums(static_cast<size_t>(points), FbxVector4(0, 0, 0, 0));
+    for (int p = 0; p < mesh->GetPolygonCount(); ++p) {
+        const FbxVector4 face = polygon_normal(*mesh, p);
+        for (int i = 0; i < mesh->GetPolygonSize(p); ++i) {
+            const int cp = mesh->GetPolygonVertex(p, i);
+            if (cp < 0 || cp >= points) continue;
+            FbxVector4& sum = sums[static_cast<size_t>(cp)];
+            for (int k = 0; k < 3; ++k)
+                sum[k] += sign * face[k];
+        }
+    }
+    FbxLayerElementNormal* element =
+        mesh->GetElementNormalCount() > 0 ? mesh->GetElementNormal(0) : mesh->CreateElementNormal();
+    element->SetReferenceMode(FbxLayerElement::eDirect);
+    element->GetIndexArray().Clear();
+    element->SetMappingMode(FbxLayerElement::eByControlPoint);
+    auto& direct = element->GetDirectArray();
+    direct.Clear();
+    for (const FbxVector4& sum : sums)
+        direct.Add(unit(sum));
+    return true;
 }
 
 } // namespace fbx_pending

@@ -1,6 +1,7 @@
 // Calls of the FBX layer that it does not offer yet: path utilities, the application folder,
 // the axis and unit conversions of a scene, the geometry converter and the global bounding
-// box. These stand-ins go once the FBX layer brings the real calls.
+// box, a node's global transform and normal generation. These stand-ins go once the FBX
+// layer brings the real calls.
 #pragma once
 
 #include <string>
@@ -33,5 +34,15 @@ bool split_meshes_per_material(FbxManager* manager, FbxScene* scene, bool replac
 // False, with all three at the origin, when the node has no control points.
 bool evaluate_global_bounding_box(FbxNode* node, FbxVector4& min, FbxVector4& max, FbxVector4& center,
                                   const FbxTime& time);
+
+// FbxNode::EvaluateGlobalTransform with the source pivot, no target, no forced evaluation:
+// the transform from the node's transform properties (no animation yet).
+FbxAMatrix evaluate_global_transform(FbxNode* node, const FbxTime& time);
+
+// FbxMesh::GenerateNormals, per control point only (false otherwise): normal element 0 with
+// one unit normal per control point, the area-weighted sum of the normals of the polygons
+// around it; polygons run counter-clockwise unless `clockwise`. An existing element is kept
+// unless `overwrite`.
+bool generate_normals(FbxMesh* mesh, bool overwrite, bool by_control_point, bool clockwise);
 
 } // namespace fbx_pending
