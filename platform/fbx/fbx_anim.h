@@ -61,6 +61,10 @@ class FbxAnimCurve : public FbxObject {
     int KeyGetCount() const { return static_cast<int>(key_times.size()); }
     FbxTime KeyGetTime(int index) const { return FbxTime(key_times[index]); }
     float KeyGetValue(int index) const { return key_values[index]; }
+    // The curve's value at `time`: the first key's value before it, the last key's after
+    // it, the default value without keys or with keys that do not decode.
+    float Evaluate(FbxTime time, int* last = nullptr) const;
+    double evaluate(FbxTime time) const;
 
     // Keys as an FBX 7 file stores them: times in ticks, values, and attribute runs (flags,
     // four data floats each, and how many keys each run covers), decoded by

@@ -22,6 +22,12 @@ FbxNode* FbxCluster::GetLink() const {
     return GetSrcObject<FbxNode>(0);
 }
 
+FbxAMatrix FbxCluster::transform_record() const {
+    if (file_transform.valid && file_transform.transform == transform && file_transform.transform_link == transform_link)
+        return file_transform.record;
+    return transform_link.Inverse() * transform;
+}
+
 void FbxCluster::copy_to(FbxObject& target) const {
     FbxSubDeformer::copy_to(target);
     auto& t = static_cast<FbxCluster&>(target);
@@ -29,6 +35,7 @@ void FbxCluster::copy_to(FbxObject& target) const {
     t.weights = weights;
     t.transform = transform;
     t.transform_link = transform_link;
+    t.file_transform = file_transform;
     t.link_mode_ = link_mode_;
 }
 

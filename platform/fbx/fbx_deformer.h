@@ -72,6 +72,18 @@ class FbxCluster : public FbxSubDeformer {
     std::vector<double> weights;
     FbxAMatrix transform;
     FbxAMatrix transform_link;
+    // A file's "Transform" record is the mesh's bind-time global transform seen from the
+    // bone (TransformLink^-1 * mesh), not the mesh's own: the reader keeps the record with
+    // the two matrices it made of it, so that the writer stores the record unchanged while
+    // neither matrix changed.
+    struct file_matrix {
+        bool valid = false;
+        FbxAMatrix record;
+        FbxAMatrix transform;
+        FbxAMatrix transform_link;
+    } file_transform;
+    // The "Transform" record for the current matrices.
+    FbxAMatrix transform_record() const;
     void copy_to(FbxObject& target) const override;
 
   protected:

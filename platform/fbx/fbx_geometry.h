@@ -10,6 +10,9 @@
 #include "fbx_node_attribute.h"
 #include "fbx_status.h"
 
+class FbxAnimCurve;
+class FbxAnimLayer;
+
 class FbxGeometryBase : public FbxNodeAttribute {
     FBX_OBJECT_CLASS(FbxGeometryBase, FbxNodeAttribute)
   public:
@@ -87,6 +90,9 @@ class FbxGeometry : public FbxGeometryBase {
     int GetDeformerCount(FbxDeformer::EDeformerType type) const;
     FbxDeformer* GetDeformer(int index, FbxStatus* status = nullptr) const;
     FbxDeformer* GetDeformer(int index, FbxDeformer::EDeformerType type, FbxStatus* status = nullptr) const;
+    // The curve animating the weight of channel `channel` of blend shape `blend_shape` in
+    // `layer`; null when it is not animated there (nothing is created).
+    FbxAnimCurve* GetShapeChannel(int blend_shape, int channel, FbxAnimLayer* layer, bool create = false) const;
 
   protected:
     FbxGeometry(FbxManager* manager, const char* name) : FbxGeometryBase(manager, name) {}

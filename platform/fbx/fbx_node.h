@@ -47,6 +47,25 @@ class FbxNode : public FbxObject {
     void SetGeometricRotation(EPivotSet set, const FbxVector4& v);
     void SetGeometricScaling(EPivotSet set, const FbxVector4& v);
 
+    // Transforms at a time, animated by the first layer of the scene's current animation
+    // stack; the static property values without a current stack or at the infinite time.
+    // The geometric transform is not part of them. Only the source pivot set exists: the
+    // other evaluates the same; targets and forced evaluation change nothing.
+    FbxAMatrix EvaluateGlobalTransform(FbxTime time = FBXSDK_TIME_INFINITE, EPivotSet pivot_set = eSourcePivot,
+                                       bool apply_target = false, bool force_eval = false);
+    FbxAMatrix EvaluateLocalTransform(FbxTime time = FBXSDK_TIME_INFINITE, EPivotSet pivot_set = eSourcePivot,
+                                      bool apply_target = false, bool force_eval = false);
+    FbxVector4 EvaluateLocalTranslation(FbxTime time = FBXSDK_TIME_INFINITE, EPivotSet pivot_set = eSourcePivot,
+                                        bool apply_target = false, bool force_eval = false);
+    FbxVector4 EvaluateLocalRotation(FbxTime time = FBXSDK_TIME_INFINITE, EPivotSet pivot_set = eSourcePivot,
+                                     bool apply_target = false, bool force_eval = false);
+    FbxVector4 EvaluateLocalScaling(FbxTime time = FBXSDK_TIME_INFINITE, EPivotSet pivot_set = eSourcePivot,
+                                    bool apply_target = false, bool force_eval = false);
+    // The world-space box around the control points of the node's meshes (geometric
+    // transform applied, no deformation). False, with all three at the origin, without points.
+    bool EvaluateGlobalBoundingBoxMinMaxCenter(FbxVector4& min, FbxVector4& max, FbxVector4& center,
+                                               const FbxTime& time = FBXSDK_TIME_INFINITE);
+
     // The transform properties, as the file names them.
     FbxPropertyT<FbxDouble3> LclTranslation{this, "Lcl Translation", FbxDouble3(0, 0, 0)};
     FbxPropertyT<FbxDouble3> LclRotation{this, "Lcl Rotation", FbxDouble3(0, 0, 0)};

@@ -111,6 +111,9 @@ template <class T> class FbxPropertyT {
 
     T Get() const;
     bool Set(const T& value);
+    // The value at `time` in the first layer of the scene's current animation stack (see
+    // FbxNode::EvaluateGlobalTransform); FbxDouble3 and double only.
+    T EvaluateValue(const FbxTime& time) const;
     const char* GetName() const { return name_; }
     FbxProperty property() const;
 
@@ -139,6 +142,8 @@ template <> bool FbxProperty::Set<int>(const int&);
 template <> bool FbxProperty::Set<bool>(const bool&);
 template <> bool FbxProperty::Set<FbxTime>(const FbxTime&);
 template <> bool FbxProperty::Set<FbxString>(const FbxString&);
+template <> FbxDouble3 FbxPropertyT<FbxDouble3>::EvaluateValue(const FbxTime& time) const;
+template <> double FbxPropertyT<double>::EvaluateValue(const FbxTime& time) const;
 extern template class FbxPropertyT<FbxDouble3>;
 extern template class FbxPropertyT<double>;
 extern template class FbxPropertyT<int>;

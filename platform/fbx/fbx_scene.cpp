@@ -50,11 +50,13 @@ void FbxScene::add_object(FbxObject* object) {
     if (FbxScene* old = object->GetScene()) old->remove_objects({object});
     object->set_scene(this);
     objects_.push_back(object);
+    ++version_;
 }
 
 void FbxScene::remove_objects(const std::vector<FbxObject*>& gone) {
     std::unordered_set<const FbxObject*> set(gone.begin(), gone.end());
     std::erase_if(objects_, [&](FbxObject* o) { return set.count(o) > 0; });
+    ++version_;
     std::erase_if(poses_, [&](FbxPose* p) { return set.count(p) > 0; });
     for (FbxObject* o : gone) {
         if (o->GetScene() == this) o->set_scene(nullptr);
@@ -88,18 +90,40 @@ bool FbxScene::RemovePose(int index) {
 }
 
 int FbxScene::GetSrcObjectCount(const FbxCriteria& criteria) const {
-    return static_cast<int>(
-        std::count_if(objects_.begin(), objects_.end(), [&](FbxObject* o) { return criteria.matches(o); }));
+    query_cursor& k = cursor_;
+    if (k.count_version != version_ || k.count_class_id != criteria.class_id()) {
+        k.count = static_cast<int>(std::count_if(objects_.begin(), objects_.end(),
+                                                 [&](FbxObject* o) { return criteria.matches(o); }));
+        k.count_version = version_;
+        k.count_class_id = criteria.class_id();
+    }
+    return k.count;
 }
 
 FbxObject* FbxScene::GetSrcObject(int index) const {
     return index >= 0 && index < static_cast<int>(objects_.size()) ? objects_[index] : nullptr;
 }
 
+// Walks by index resume where the last one stopped, as long as the scene is unchanged.
 FbxObject* FbxScene::GetSrcObject(const FbxCriteria& criteria, int index) const {
     if (index < 0) return nullptr;
-    for (FbxObject* o : objects_)
-        if (criteria.matches(o) && index-- == 0) return o;
+    query_cursor& k = cursor_;
+    size_t start = 0;
+    int skip = index;
+    if (k.version == version_ && k.class_id == criteria.class_id() && k.index >= 0 && k.index <= index) {
+        start = k.position;
+        skip = index - k.index;
+    }
+    for (size_t i = start; i < objects_.size(); ++i) {
+        if (!criteria.matches(objects_[i])) continue;
+        if (skip-- == 0) {
+            k.version = version_;
+            k.class_id = criteria.class_id();
+            k.index = index;
+            k.position = i;
+            return objects_[i];
+        }
+    }
     return nullptr;
 }
 

@@ -148,6 +148,11 @@ void read_cluster(reader& r, FbxCluster& cluster, const record& rec) {
     if (find_child(rec, "TransformLink") &&
         !read_matrix(find_child(rec, "TransformLink"), cluster.transform_link))
         r.warn(std::string("Cluster \"") + cluster.GetName() + "\": unreadable transform link matrix");
+    // The record holds the mesh as the bone saw it at binding; the mesh's own global
+    // transform at binding is TransformLink * Transform.
+    cluster.file_transform = {true, cluster.transform, cluster.transform_link * cluster.transform,
+                              cluster.transform_link};
+    cluster.transform = cluster.file_transform.transform;
     keep_children(cluster, rec, {"Indexes", "Weights", "Transform", "TransformLink"});
 }
 
@@ -242,7 +247,7 @@ bool read_scene(const fbx_io::document& doc, FbxScene& scene, FbxStatus& status,
                        ("Unsupported FBX version " + std::to_string(doc.version)).c_str());
         return false;
     }
-    reader r{scene, status, doc.version, {}, {}, {}, {}};
+    reader r{scene, status, {}, {}, {}, {}};
     bool ok = doc.version >= 7000 ? read_scene_v7(r, doc, report) : read_scene_v6(r, doc, report);
     if (!ok) return false;
     resolve(r);

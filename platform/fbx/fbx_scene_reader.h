@@ -45,7 +45,6 @@ struct pending_pose_node {
 struct reader {
     FbxScene& scene;
     FbxStatus& status;
-    uint32_t version;
     std::unordered_map<int64_t, FbxObject*> by_id;       // 7.x
     std::unordered_map<std::string, FbxObject*> by_name; // 6.1, "Class::Name"
     std::vector<pending_shape> shapes;

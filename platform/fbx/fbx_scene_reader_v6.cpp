@@ -8,6 +8,9 @@
 #include "fbx_scene.h"
 #include "fbx_scene_reader.h"
 
+#include <cmath>
+#include <cstdlib>
+
 namespace fbx_scene_io {
 
 using fbx_io::record;
@@ -186,6 +189,26 @@ void read_connections(reader& r, const record& connections) {
 
 } // namespace
 
+// A 6.1 file without a TimeMode gives its frame rate in Version5/Settings/FrameRate.
+void read_frame_rate_v6(reader& r, const record& version5) {
+    FbxGlobalSettings& gs = r.scene.GetGlobalSettings();
+    const record* settings = find_child(version5, "Settings");
+    const record* rate_record = settings ? find_child(*settings, "FrameRate") : nullptr;
+    if (gs.FindProperty("TimeMode").IsValid() || !rate_record) return;
+    double rate = std::strtod(string_value(*rate_record).c_str(), nullptr);
+    if (!(rate > 0 && rate < 1e6)) return;
+    for (int mode = FbxTime::eFrames120; mode < FbxTime::eModesCount; ++mode) {
+        bool drop = mode == FbxTime::eFrames30Drop || mode == FbxTime::eNTSCDropFrame;
+        if (mode != FbxTime::eCustom && !drop &&
+            std::fabs(FbxTime::GetFrameRate(static_cast<FbxTime::EMode>(mode)) - rate) < 1e-3) {
+            gs.SetTimeMode(static_cast<FbxTime::EMode>(mode));
+            return;
+        }
+    }
+    gs.SetTimeMode(FbxTime::eCustom);
+    gs.add_property("CustomFrameRate", "double", "Number", "").values = {fbx_values::of_double(rate)};
+}
+
 bool read_scene_v6(reader& r, const fbx_io::document& doc, const progress& report) {
     int64_t next_id = 1000;
     for (const record& top : doc.records) {
@@ -196,8 +219,10 @@ bool read_scene_v6(reader& r, const fbx_io::document& doc, const progress& repor
         else if (top.name == "FBXHeaderExtension" || top.name == "Creator")
             r.scene.kept_top_records.push_back(top);
     }
-    for (const record& top : doc.records)
+    for (const record& top : doc.records) {
         if (top.name == "Connections") read_connections(r, top);
+        if (top.name == "Version5") read_frame_rate_v6(r, top);
+    }
     read_takes_v6(r);
     return true;
 }

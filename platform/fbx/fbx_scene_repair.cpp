@@ -1,6 +1,7 @@
 // Repairs once every connection of a file is in: one parent per node and no cycles,
 // influences and targets that fit the meshes they serve, pose entries, take information.
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "fbx_anim.h"
@@ -12,6 +13,30 @@
 #include "fbx_shape.h"
 
 namespace fbx_scene_io {
+
+// Deeper than this, a tree is hostile, and walks over it would exhaust the stack.
+constexpr int max_node_depth = 4096;
+
+// Nodes at the deepest allowed level move under the root, with what hangs below them.
+static void limit_depth(reader& r) {
+    FbxNode* root = r.scene.GetRootNode();
+    std::vector<std::pair<FbxNode*, int>> queue{{root, 0}};
+    size_t moved = 0;
+    for (size_t i = 0; i < queue.size(); ++i) {
+        auto [node, depth] = queue[i];
+        if (depth >= max_node_depth) {
+            node->GetParent()->DisconnectSrcObject(node);
+            root->ConnectSrcObject(node);
+            depth = 1;
+            ++moved;
+        }
+        for (int c = 0; c < node->GetChildCount(); ++c)
+            queue.push_back({node->GetChild(c), depth + 1});
+    }
+    if (moved)
+        r.warn("The node tree was deeper than " + std::to_string(max_node_depth) + " levels; moved " +
+               std::to_string(moved) + " node(s) under the root");
+}
 
 static void repair_node_tree(reader& r) {
     FbxScene& scene = r.scene;
@@ -32,20 +57,28 @@ static void repair_node_tree(reader& r) {
             n->GetParent()->DisconnectSrcObject(n);
         }
     }
-    // A chain of parents that comes back to itself is cut and hung under the root.
+    // A chain of parents that comes back to itself is cut and hung under the root. Each
+    // node is walked once: a walk stops at a node an earlier walk has finished.
+    std::unordered_map<const FbxNode*, int> state; // 1: on the current walk, 2: finished
+    std::vector<FbxNode*> path;
     for (FbxNode* n : nodes) {
-        std::unordered_set<const FbxNode*> seen;
-        for (FbxNode* at = n; at; at = at->GetParent()) {
-            if (!seen.insert(at).second) {
-                FbxNode* parent = at->GetParent();
-                r.warn(std::string("Node \"") + at->GetName() +
-                       "\" was its own ancestor; moved it under the root");
-                parent->DisconnectSrcObject(at);
-                root->ConnectSrcObject(at);
-                break;
-            }
+        path.clear();
+        FbxNode* at = n;
+        while (at && state[at] == 0) {
+            state[at] = 1;
+            path.push_back(at);
+            at = at->GetParent();
         }
+        if (at && state[at] == 1) {
+            r.warn(std::string("Node \"") + at->GetName() +
+                   "\" was its own ancestor; moved it under the root");
+            at->GetParent()->DisconnectSrcObject(at);
+            root->ConnectSrcObject(at);
+        }
+        for (FbxNode* p : path)
+            state[p] = 2;
     }
+    limit_depth(r);
 }
 
 static void check_clusters(reader& r) {

@@ -281,7 +281,7 @@ std::vector<double> matrix_values(const FbxAMatrix& m) {
 void write_cluster(const FbxCluster& c, record& out) {
     out.children.push_back(make("Indexes", {of_ints(c.indices)}));
     out.children.push_back(make("Weights", {of_doubles(c.weights)}));
-    out.children.push_back(make("Transform", {of_doubles(matrix_values(c.transform))}));
+    out.children.push_back(make("Transform", {of_doubles(matrix_values(c.transform_record()))}));
     out.children.push_back(make("TransformLink", {of_doubles(matrix_values(c.transform_link))}));
 }
 

@@ -203,6 +203,35 @@ TEST_F(bad_input_test, CycleInNodeTreeIsBroken) {
     }
 }
 
+// A chain of 5000 nodes, and a ring of 3000: the ring is cut, the chain folded so that no
+// walk over the tree goes deeper than the limit.
+TEST_F(bad_input_test, DeepAndLongCyclicTreesAreBounded) {
+    fixture_values v;
+    std::string objects, connections;
+    for (int i = 0; i < 8000; ++i) {
+        objects +=
+            "Model: " + std::to_string(1000 + i) + ", \"Model::n" + std::to_string(i) + "\", \"Null\" {\n}\n";
+        int parent = i == 0 ? 0 : i == 5000 ? 1000 + 7999 : 1000 + i - 1;
+        connections += "C: \"OO\"," + std::to_string(1000 + i) + "," + std::to_string(parent) + "\n";
+    }
+    v.objects = objects;
+    v.connections = connections;
+    FbxScene* scene = load(v);
+    ASSERT_NE(scene, nullptr) << status.GetErrorString();
+    EXPECT_TRUE(warned("own ancestor"));
+    EXPECT_TRUE(warned("deeper than"));
+    // Depths from the root down, level by level.
+    int deepest = 0;
+    std::vector<std::pair<FbxNode*, int>> level{{scene->GetRootNode(), 0}};
+    for (size_t i = 0; i < level.size(); ++i) {
+        deepest = std::max(deepest, level[i].second);
+        for (int c = 0; c < level[i].first->GetChildCount(); ++c)
+            level.push_back({level[i].first->GetChild(c), level[i].second + 1});
+    }
+    EXPECT_LE(deepest, 4096);
+    EXPECT_EQ(scene->GetRootNode()->GetChildCount(true), 8002);
+}
+
 TEST_F(bad_input_test, ClusterInfluenceOnMissingControlPointIsDropped) {
     fixture_values v;
     v.cluster = "0,9,3";

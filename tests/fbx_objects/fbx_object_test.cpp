@@ -210,11 +210,19 @@ TEST_F(object_test, MeshPolygonsAndReset) {
     for (int i : {0, 1, 2})
         mesh->AddPolygon(i);
     mesh->EndPolygon();
-    mesh->BeginPolygon();
-    mesh->EndPolygon(); // an empty polygon is not kept
+    mesh->BeginPolygon(2);
+    mesh->EndPolygon(); // an empty polygon is not kept, nor its material
     EXPECT_EQ(mesh->GetPolygonCount(), 1);
     EXPECT_EQ(mesh->GetPolygonVertexCount(), 3);
     EXPECT_EQ(materials->GetIndexArray().GetAt(0), 1);
+    EXPECT_EQ(materials->GetIndexArray().GetCount(), 1);
+    mesh->BeginPolygon(3);
+    mesh->BeginPolygon(); // begins a new one, dropping the empty one
+    for (int i : {2, 1, 0})
+        mesh->AddPolygon(i);
+    mesh->EndPolygon();
+    EXPECT_EQ(mesh->GetPolygonCount(), 2);
+    EXPECT_EQ(mesh->GetPolygonVertex(1, 0), 2);
     EXPECT_EQ(materials->GetIndexArray().GetCount(), 1);
     EXPECT_EQ(mesh->GetPolygonVertex(0, 3), -1);
     FbxLayerElementUV* uv = mesh->CreateElementUV("diffuseuv", FbxLayerElement::eTextureDiffuse);

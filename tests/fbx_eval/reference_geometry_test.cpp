@@ -1,0 +1,83 @@
+// World-space positions of real scenes, evaluated at given frames with skinning and blend
+// shapes applied, against the positions the writing tools evaluated themselves.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "scene_files.h"
+
+namespace {
+
+struct reference_case {
+    const char* scene;
+    const char* reference;
+    const char* stack; // a word of the stack's name, in any case; null: the first stack
+    int frame;
+};
+
+const reference_case cases[] = {
+    {"max_transformed_skin_7500_ascii.fbx", "max_transformed_skin_5.obj", nullptr, 5},
+    {"max_transformed_skin_7500_ascii.fbx", "max_transformed_skin_15.obj", nullptr, 15},
+    {"max_transformed_skin_6100_binary.fbx", "max_transformed_skin_5.obj", nullptr, 5},
+    {"max_transformed_skin_6100_binary.fbx", "max_transformed_skin_15.obj", nullptr, 15},
+    {"max2009_blob_6100_binary.fbx", "max2009_blob_8.obj", nullptr, 8},
+    {"max2009_blob_6100_binary.fbx", "max2009_blob_18.obj", nullptr, 18},
+    {"blender_279_sausage_7400_binary.fbx", "blender_279_sausage_base_0.obj", "base", 0},
+    {"blender_279_sausage_7400_binary.fbx", "blender_279_sausage_spin_15.obj", "spin", 15},
+    {"blender_279_sausage_7400_binary.fbx", "blender_279_sausage_wiggle_20.obj", "wiggle", 20},
+    {"blender_279_sausage_6100_ascii.fbx", "blender_279_sausage_base_0.obj", "base", 0},
+    {"blender_279_sausage_6100_ascii.fbx", "blender_279_sausage_spin_15.obj", "spin", 15},
+    {"blender_279_sausage_6100_ascii.fbx", "blender_279_sausage_wiggle_20.obj", "wiggle", 20},
+};
+
+FbxAnimStack* choose_stack(FbxScene* scene, const char* word) {
+    for (int i = 0; i < scene->GetSrcObjectCount<FbxAnimStack>(); ++i) {
+        FbxAnimStack* stack = scene->GetSrcObject<FbxAnimStack>(i);
+        if (!word || strcasestr(stack->GetName(), word)) return stack;
+    }
+    return nullptr;
+}
+
+class ReferenceGeometryTest : public ::testing::TestWithParam<reference_case> {};
+
+TEST_P(ReferenceGeometryTest, PositionsMatchTheWritingTool) {
+    const reference_case& c = GetParam();
+    std::string scene_path = shared_model(c.scene), reference_path = shared_model(c.reference);
+    if (scene_path.empty() || reference_path.empty()) GTEST_SKIP() << "shared model " << c.scene << " is absent";
+    reference_positions reference;
+    ASSERT_TRUE(read_reference(reference_path, reference));
+    ASSERT_FALSE(reference.points.empty());
+
+    FbxManager* manager = FbxManager::Create();
+    std::string error;
+    FbxScene* scene = load_scene(manager, scene_path, error);
+    ASSERT_NE(scene, nullptr) << error;
+    FbxAnimStack* stack = choose_stack(scene, c.stack);
+    ASSERT_NE(stack, nullptr);
+    scene->SetCurrentAnimationStack(stack);
+    FbxTime time;
+    time.SetTime(0, 0, 0, c.frame, 0, scene->GetGlobalSettings().GetTimeMode());
+
+    std::vector<FbxVector4> ours = world_points(scene, time);
+    // A tool that welds positions on export lists fewer points than the scene holds.
+    if (!reference.bad_order) {
+        ASSERT_EQ(ours.size(), reference.points.size());
+        double worst = 0;
+        for (size_t i = 0; i < ours.size(); ++i)
+            worst = std::max(worst, point_set_distance({ours[i]}, {reference.points[i]}));
+        EXPECT_LE(worst, reference.tolerance);
+    }
+    EXPECT_LE(point_set_distance(ours, reference.points), reference.tolerance);
+    manager->Destroy();
+}
+
+INSTANTIATE_TEST_SUITE_P(SharedModels, ReferenceGeometryTest, ::testing::ValuesIn(cases),
+                         [](const ::testing::TestParamInfo<reference_case>& info) {
+                             std::string name = std::string(info.param.reference) + "_" + info.param.scene;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name;
+                         });
+
+} // namespace
