@@ -6,8 +6,6 @@
 #include <filesystem>
 #include <vector>
 
-#include "fbx_transform_chain.h"
-
 namespace fs = std::filesystem;
 
 namespace fbx_pending {
@@ -26,39 +24,6 @@ std::string cleaned(const std::string& path) {
     while (out.size() > 1 && out.back() == '/')
         out.pop_back();
     return out;
-}
-
-fbx_eval::transform_components components_of(const FbxNode* node) {
-    fbx_eval::transform_components c;
-    c.translation = FbxVector4(node->LclTranslation.Get());
-    c.rotation_offset = FbxVector4(node->RotationOffset.Get());
-    c.rotation_pivot = FbxVector4(node->RotationPivot.Get());
-    c.pre_rotation = FbxVector4(node->PreRotation.Get());
-    c.rotation = FbxVector4(node->LclRotation.Get());
-    c.post_rotation = FbxVector4(node->PostRotation.Get());
-    c.scaling_offset = FbxVector4(node->ScalingOffset.Get());
-    c.scaling_pivot = FbxVector4(node->ScalingPivot.Get());
-    c.scaling = FbxVector4(node->LclScaling.Get());
-    int order = node->RotationOrder.Get();
-    c.rotation_order =
-        order >= 0 && order <= 6 ? static_cast<fbx_eval::euler_order>(order) : fbx_eval::euler_order::xyz;
-    return c;
-}
-
-FbxAMatrix static_global_transform(const FbxNode* node) {
-    std::vector<const FbxNode*> chain;
-    for (const FbxNode* n = node; n; n = n->GetParent())
-        chain.push_back(n);
-    FbxAMatrix global;
-    FbxVector4 parent_scaling(1, 1, 1);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        int type = (*it)->InheritType.Get();
-        auto inherit =
-            type >= 0 && type <= 2 ? static_cast<fbx_eval::inherit_type>(type) : fbx_eval::inherit_type::rrss;
-        global = fbx_eval::global_transform(global, parent_scaling, components_of(*it), inherit);
-        parent_scaling = FbxVector4((*it)->LclScaling.Get());
-    }
-    return global;
 }
 
 } // namespace
@@ -116,29 +81,20 @@ bool split_meshes_per_material(FbxManager*, FbxScene*, bool) {
 }
 
 bool evaluate_global_bounding_box(FbxNode* node, FbxVector4& min, FbxVector4& max, FbxVector4& center,
-                                  const FbxTime&) {
-    min = max = center = FbxVector4(0, 0, 0);
-    if (!node) return false;
-    std::vector<FbxVector4> points;
-    for (int i = 0; i < node->GetNodeAttributeCount(); ++i) {
-        const FbxMesh* mesh = FbxCast<FbxMesh>(node->GetNodeAttributeByIndex(i));
-        if (mesh && mesh->GetControlPointsCount() > 0)
-            points.insert(points.end(), mesh->GetControlPoints(),
-                          mesh->GetControlPoints() + mesh->GetControlPointsCount());
+                                  const FbxTime& time) {
+    if (!node) {
+        min = max = center = FbxVector4(0, 0, 0);
+        return false;
     }
-    FbxAMatrix geometric = fbx_eval::geometric_transform(node->GetGeometricTranslation(FbxNode::eSourcePivot),
-                                                         node->GetGeometricRotation(FbxNode::eSourcePivot),
-                                                         node->GetGeometricScaling(FbxNode::eSourcePivot));
-    FbxAMatrix world = fbx_eval::attribute_transform(static_global_transform(node), geometric);
-    return fbx_eval::world_bounding_box(points.data(), points.size(), world, min, max, center);
+    return node->EvaluateGlobalBoundingBoxMinMaxCenter(min, max, center, time);
 }
 
 } // namespace fbx_pending
 
 namespace fbx_pending {
 
-FbxAMatrix evaluate_global_transform(FbxNode* node, const FbxTime&) {
-    return node ? static_global_transform(node) : FbxAMatrix();
+FbxAMatrix evaluate_global_transform(FbxNode* node, const FbxTime& time) {
+    return node ? node->EvaluateGlobalTransform(time, FbxNode::eSourcePivot, false, false) : FbxAMatrix();
 }
 
 namespace {

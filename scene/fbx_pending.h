@@ -1,7 +1,7 @@
 // Calls of the FBX layer that it does not offer yet: path utilities, the application folder,
-// the axis and unit conversions of a scene, the geometry converter and the global bounding
-// box, a node's global transform and normal generation. These stand-ins go once the FBX
-// layer brings the real calls.
+// the axis and unit conversions of a scene, the geometry converter and normal generation;
+// and thin wrappers of the node evaluations it now has. The stand-ins go once the FBX layer
+// brings the real calls.
 #pragma once
 
 #include <string>
@@ -29,14 +29,13 @@ void convert_system_unit(const FbxSystemUnit& target, FbxScene* scene,
 bool triangulate(FbxManager* manager, FbxScene* scene, bool replace, bool legacy);
 bool split_meshes_per_material(FbxManager* manager, FbxScene* scene, bool replace);
 
-// FbxNode::EvaluateGlobalBoundingBoxMinMaxCenter: the box of the node's mesh attributes,
-// placed by the node's global transform from its transform properties (no animation yet).
-// False, with all three at the origin, when the node has no control points.
+// FbxNode::EvaluateGlobalBoundingBoxMinMaxCenter; false, with all three at the origin, for a
+// null node or one without control points.
 bool evaluate_global_bounding_box(FbxNode* node, FbxVector4& min, FbxVector4& max, FbxVector4& center,
                                   const FbxTime& time);
 
-// FbxNode::EvaluateGlobalTransform with the source pivot, no target, no forced evaluation:
-// the transform from the node's transform properties (no animation yet).
+// FbxNode::EvaluateGlobalTransform with the source pivot, no target, no forced evaluation;
+// the identity for a null node.
 FbxAMatrix evaluate_global_transform(FbxNode* node, const FbxTime& time);
 
 // FbxMesh::GenerateNormals, per control point only (false otherwise): normal element 0 with
