@@ -1,6 +1,7 @@
 // Helpers of the saving tests (see save_fixture.h).
 #include "save_fixture.h"
 
+#include <algorithm>
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
@@ -63,6 +64,7 @@ void collect(const aiScene* scene, const aiNode* node, std::map<std::string, Ass
             out.triangles += static_cast<int>(mesh->mNumFaces);
             out.triangle_materials.insert(out.triangle_materials.end(), mesh->mNumFaces,
                                           mesh->mMaterialIndex);
+            out.uv_sets = std::max(out.uv_sets, mesh->GetNumUVChannels());
             for (unsigned t = 0; t < AI_MAX_NUMBER_OF_TEXTURECOORDS; ++t)
                 if (mesh->HasTextureCoords(t) && mesh->HasTextureCoordsName(t))
                     out.uv_names.push_back(mesh->GetTextureCoordsName(t)->C_Str());

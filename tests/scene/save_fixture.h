@@ -37,10 +37,12 @@ std::vector<int> polygon_materials(const FbxMesh* mesh);
 std::vector<double> weight_sums(const FbxMesh* mesh);
 
 // One node as the Open Asset Import Library reads it: its meshes' triangles, the material
-// of each triangle, the UV set names and each vertex's summed bone weight.
+// of each triangle, the most UV sets of one mesh, the UV set names where the library gives
+// them, and each vertex's summed bone weight.
 struct Assimp_Node {
     int triangles = 0;
     std::vector<unsigned> triangle_materials;
+    unsigned uv_sets = 0;
     std::vector<std::string> uv_names;
     std::vector<double> vertex_weight_sums; // only for meshes with bones
 };
