@@ -42,14 +42,17 @@ bool SaveScene(FbxManager* manager, FbxDocument* document, const char* file_name
         }
     }
 
+    // A manager made without IO settings exports with the exporter's defaults.
     FbxIOSettings* settings = manager->GetIOSettings();
-    settings->SetBoolProp("Export|AdvOptGrp|Fbx|Material", true);
-    settings->SetBoolProp("Export|AdvOptGrp|Fbx|Texture", true);
-    settings->SetBoolProp("Export|AdvOptGrp|Fbx|EMBEDDED", embed_media);
-    settings->SetBoolProp("Export|AdvOptGrp|Fbx|Shape", true);
-    settings->SetBoolProp("Export|AdvOptGrp|Fbx|Gobo", true);
-    settings->SetBoolProp("Export|AdvOptGrp|Fbx|Animation", true);
-    settings->SetBoolProp("Export|AdvOptGrp|Fbx|Global_Settings", true);
+    if (settings) {
+        settings->SetBoolProp("Export|AdvOptGrp|Fbx|Material", true);
+        settings->SetBoolProp("Export|AdvOptGrp|Fbx|Texture", true);
+        settings->SetBoolProp("Export|AdvOptGrp|Fbx|EMBEDDED", embed_media);
+        settings->SetBoolProp("Export|AdvOptGrp|Fbx|Shape", true);
+        settings->SetBoolProp("Export|AdvOptGrp|Fbx|Gobo", true);
+        settings->SetBoolProp("Export|AdvOptGrp|Fbx|Animation", true);
+        settings->SetBoolProp("Export|AdvOptGrp|Fbx|Global_Settings", true);
+    }
 
     exporter->SetFileExportVersion(FbxString("FBX201300"), FbxSceneRenamer::eNone);
     if (!exporter->Initialize(file_name, writer_id, settings)) {
