@@ -18,7 +18,8 @@ FbxAnimLayer* current_layer(const FbxObject& object) {
     return stack ? stack->GetMember(0) : nullptr;
 }
 
-FbxAnimCurveNode* property_curve_node(const FbxObject& object, const char* property, const FbxAnimLayer* layer) {
+FbxAnimCurveNode* property_curve_node(const FbxObject& object, const char* property,
+                                      const FbxAnimLayer* layer) {
     if (!layer || !property) return nullptr;
     for (const fbx_link& l : object.src_links())
         if (l.property == property && l.other->Is<FbxAnimCurveNode>() && layer->IsConnectedSrcObject(l.other))
@@ -28,7 +29,8 @@ FbxAnimCurveNode* property_curve_node(const FbxObject& object, const char* prope
 
 // Files of 7.1 animate a blend-shape channel's weight on a property of the mesh that is
 // named after the channel.
-static FbxAnimCurveNode* mesh_weight_curve_node(const FbxBlendShapeChannel& channel, const FbxAnimLayer* layer) {
+static FbxAnimCurveNode* mesh_weight_curve_node(const FbxBlendShapeChannel& channel,
+                                                const FbxAnimLayer* layer) {
     const FbxBlendShape* blend = channel.GetDstObject<FbxBlendShape>(0);
     const FbxGeometry* geometry = blend ? blend->GetGeometry() : nullptr;
     if (!geometry) return nullptr;
@@ -43,7 +45,8 @@ FbxAnimCurveNode* weight_curve_node(const FbxBlendShapeChannel& channel, const F
     return mesh_weight_curve_node(channel, layer);
 }
 
-void evaluate_property(const FbxObject& object, const char* property, FbxTime time, double* values, int count) {
+void evaluate_property(const FbxObject& object, const char* property, FbxTime time, double* values,
+                       int count) {
     // The infinite time asks for the value at rest, as bind poses do.
     if (time == FBXSDK_TIME_INFINITE) return;
     const FbxAnimLayer* layer = current_layer(object);
@@ -51,12 +54,18 @@ void evaluate_property(const FbxObject& object, const char* property, FbxTime ti
     if (!node && object.Is<FbxBlendShapeChannel>() && std::strcmp(property, "DeformPercent") == 0)
         node = mesh_weight_curve_node(static_cast<const FbxBlendShapeChannel&>(object), layer);
     if (!node) return;
-    unsigned int channels = node->GetChannelsCount();
-    for (unsigned int i = 0; i < channels && static_cast<int>(i) < count; ++i) {
-        if (const FbxAnimCurve* curve = node->GetCurve(i))
+    // Vector channels by their names where the node has them, otherwise by position.
+    static const char* const names[3] = {"d|X", "d|Y", "d|Z"};
+    const unsigned int channels = node->GetChannelsCount();
+    for (int i = 0; i < count; ++i) {
+        unsigned int at = static_cast<unsigned int>(i);
+        for (unsigned int k = 0; count == 3 && k < channels; ++k)
+            if (std::strcmp(node->channel_name(k), names[i]) == 0) at = k;
+        if (at >= channels) continue;
+        if (const FbxAnimCurve* curve = node->GetCurve(at))
             values[i] = curve->evaluate(time);
         else
-            values[i] = node->GetChannelValue(i, values[i]);
+            values[i] = node->GetChannelValue(at, values[i]);
     }
 }
 
@@ -67,8 +76,9 @@ double FbxAnimCurve::evaluate(FbxTime time) const {
     const size_t runs = key_attr_flags.size();
     if (key_times.empty() || key_times.size() != key_values.size() || key_attr_ref_count.size() != runs ||
         key_attr_data.size() < 4 * runs ||
-        !fbx_eval::build_curve_keys(key_times.data(), key_values.data(), key_times.size(), key_attr_flags.data(),
-                                    key_attr_data.data(), key_attr_ref_count.data(), key_attr_flags.size(), keys))
+        !fbx_eval::build_curve_keys(key_times.data(), key_values.data(), key_times.size(),
+                                    key_attr_flags.data(), key_attr_data.data(), key_attr_ref_count.data(),
+                                    key_attr_flags.size(), keys))
         return default_value;
     return fbx_eval::evaluate_curve(keys.data(), keys.size(), time.Get(), default_value);
 }

@@ -4,6 +4,7 @@
 #include "fbx_anim.h"
 #include "fbx_node.h"
 #include "fbx_pose.h"
+#include "fbx_scene.h"
 
 FBX_OBJECT_CLASS_ID(FbxSurfaceMaterial, FbxObject)
 FBX_OBJECT_CLASS_ID(FbxSurfaceLambert, FbxSurfaceMaterial)
@@ -32,13 +33,19 @@ void FbxFileTexture::copy_to(FbxObject& target) const {
 
 int FbxPose::Add(FbxNode* node, const FbxMatrix& matrix, bool local, bool multiple) {
     if (!node) return -1;
-    if (!multiple) {
-        int at = Find(node);
-        if (at >= 0) {
-            entries_[at] = {node, matrix, local};
-            return at;
-        }
+    // A pose holds a node once: adding it again updates its entry.
+    if (int at = Find(node); at >= 0) {
+        entries_[at] = {node, matrix, local};
+        return at;
     }
+    // Without `multiple`, a bind pose refuses a node that another bind pose of the scene
+    // holds with another matrix.
+    if (!multiple && is_bind_pose_ && GetScene())
+        for (int i = 0; i < GetScene()->GetPoseCount(); ++i) {
+            const FbxPose* other = GetScene()->GetPose(i);
+            const int at = other == this || !other->IsBindPose() ? -1 : other->Find(node);
+            if (at >= 0 && other->GetMatrix(at) != matrix) return -1;
+        }
     entries_.push_back({node, matrix, local});
     return GetCount() - 1;
 }

@@ -27,6 +27,10 @@ class FbxMesh : public FbxGeometry {
     void EndPolygon();
     // Removes control points, polygons, edges and every layer element; deformers stay.
     void Reset();
+    // Smooth normals into normal element 0 (made when missing; kept as it is unless
+    // `overwrite`), one per control point or one per polygon vertex, for polygons wound
+    // counter-clockwise (or clockwise) around their outside.
+    bool GenerateNormals(bool overwrite = false, bool by_control_point = false, bool clockwise = false);
 
     // --- internals ---
     std::vector<int>& polygon_vertices() { return polygon_vertices_; }

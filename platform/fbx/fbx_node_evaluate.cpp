@@ -32,13 +32,16 @@ fbx_eval::transform_components components_at(const FbxNode& node, FbxTime time) 
     c.scaling_offset = vector_of(node.ScalingOffset);
     c.scaling_pivot = vector_of(node.ScalingPivot);
     int order = node.RotationOrder.Get();
-    c.rotation_order = order >= 0 && order <= 6 ? static_cast<fbx_eval::euler_order>(order) : fbx_eval::euler_order::xyz;
+    c.rotation_order =
+        order >= 0 && order <= 6 ? static_cast<fbx_eval::euler_order>(order) : fbx_eval::euler_order::xyz;
     return c;
 }
 
 fbx_eval::inherit_type inherit_of(const FbxNode& node) {
     int type = node.InheritType.Get();
-    return type == 1 ? fbx_eval::inherit_type::rsrs : type == 2 ? fbx_eval::inherit_type::rrs : fbx_eval::inherit_type::rrss;
+    return type == 1   ? fbx_eval::inherit_type::rsrs
+           : type == 2 ? fbx_eval::inherit_type::rrs
+                       : fbx_eval::inherit_type::rrss;
 }
 
 } // namespace
@@ -76,14 +79,15 @@ bool FbxNode::EvaluateGlobalBoundingBoxMinMaxCenter(FbxVector4& min, FbxVector4&
                                                     const FbxTime& time) {
     FbxAMatrix world = fbx_eval::attribute_transform(
         EvaluateGlobalTransform(time),
-        fbx_eval::geometric_transform(GetGeometricTranslation(eSourcePivot), GetGeometricRotation(eSourcePivot),
-                                      GetGeometricScaling(eSourcePivot)));
+        fbx_eval::geometric_transform(GetGeometricTranslation(eSourcePivot),
+                                      GetGeometricRotation(eSourcePivot), GetGeometricScaling(eSourcePivot)));
     bool any = false;
     for (int i = 0; i < GetNodeAttributeCount(); ++i) {
         const FbxMesh* mesh = FbxCast<FbxMesh>(GetNodeAttributeByIndex(i));
         if (!mesh) continue;
         FbxVector4 lo, hi, mid;
-        if (!fbx_eval::world_bounding_box(mesh->GetControlPoints(), mesh->control_points().size(), world, lo, hi, mid))
+        if (!fbx_eval::world_bounding_box(mesh->GetControlPoints(), mesh->control_points().size(), world, lo,
+                                          hi, mid))
             continue;
         if (!any) {
             min = lo;

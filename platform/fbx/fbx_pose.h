@@ -15,8 +15,9 @@ class FbxPose : public FbxObject {
     bool IsBindPose() const { return is_bind_pose_; }
     bool IsRestPose() const { return !is_bind_pose_; }
 
-    // Adds a node with its matrix; with `multiple` false a node already held is updated
-    // instead. Returns the entry's index, -1 for a null node.
+    // Adds a node with its matrix; a node the pose holds already is updated instead. Without
+    // `multiple`, a bind pose refuses (-1) a node another bind pose of the scene holds with
+    // another matrix. Returns the entry's index, -1 for a null node.
     int Add(FbxNode* node, const FbxMatrix& matrix, bool local = false, bool multiple = false);
     int GetCount() const { return static_cast<int>(entries_.size()); }
     FbxNode* GetNode(int index) const;

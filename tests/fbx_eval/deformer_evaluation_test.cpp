@@ -23,12 +23,14 @@ void expect_matrix_near(const FbxAMatrix& a, const FbxAMatrix& b, double toleran
 }
 
 TEST(ClusterTransformTest, IsTheMeshGlobalTransformAtBindingAndRoundTrips) {
-    std::string path = shared_model("max_transformed_skin_7500_ascii.fbx");
-    if (path.empty()) GTEST_SKIP() << "shared model max_transformed_skin_7500_ascii.fbx is absent";
-    FbxManager* manager = FbxManager::Create();
-    std::string error;
-    FbxScene* scene = load_scene(manager, path, error);
-    ASSERT_NE(scene, nullptr) << error;
+    model_scene model("max_transformed_skin_7500_ascii.fbx");
+    if (model.absent)
+        GTEST_SKIP() << "shared model "
+                     << "max_transformed_skin_7500_ascii.fbx"
+                     << " is absent";
+    ASSERT_NE(model.scene, nullptr) << model.error;
+    FbxManager* manager = model.manager;
+    FbxScene* scene = model.scene;
     std::vector<FbxCluster*> clusters = clusters_of(scene);
     ASSERT_FALSE(clusters.empty());
     for (FbxCluster* c : clusters) {
@@ -50,6 +52,7 @@ TEST(ClusterTransformTest, IsTheMeshGlobalTransformAtBindingAndRoundTrips) {
     for (bool ascii : {false, true}) {
         SCOPED_TRACE(ascii ? "ascii" : "binary");
         std::string saved = temp_path(ascii ? "_a.fbx" : "_b.fbx");
+        std::string error;
         ASSERT_TRUE(save_scene(manager, scene, saved, ascii, error)) << error;
         FbxScene* reloaded = load_scene(manager, saved, error);
         std::remove(saved.c_str());
@@ -68,7 +71,6 @@ TEST(ClusterTransformTest, IsTheMeshGlobalTransformAtBindingAndRoundTrips) {
         }
         reloaded->Destroy(true);
     }
-    manager->Destroy();
 }
 
 // The weights of every blend-shape channel at frames 0 to 30, channel after channel.
@@ -100,14 +102,11 @@ TEST(BlendShapeWeightTest, EveryVersionOfASceneAnimatesTheSameWeights) {
     std::vector<double> first;
     for (const char* file : files) {
         SCOPED_TRACE(file);
-        std::string path = shared_model(file);
-        if (path.empty()) GTEST_SKIP() << "shared model " << file << " is absent";
-        FbxManager* manager = FbxManager::Create();
-        std::string error;
-        FbxScene* scene = load_scene(manager, path, error);
-        ASSERT_NE(scene, nullptr) << error;
+        model_scene model(file);
+        if (model.absent) GTEST_SKIP() << "shared model " << file << " is absent";
+        ASSERT_NE(model.scene, nullptr) << model.error;
+        FbxScene* scene = model.scene;
         std::vector<double> weights = channel_weights(scene);
-        manager->Destroy();
         ASSERT_EQ(weights.size(), 2u * 31u);
         if (first.empty()) {
             first = weights;

@@ -41,18 +41,18 @@ FbxAnimStack* choose_stack(FbxScene* scene, const char* word) {
 
 class ReferenceGeometryTest : public ::testing::TestWithParam<reference_case> {};
 
-TEST_P(ReferenceGeometryTest, PositionsMatchTheWritingTool) {
+TEST_P(ReferenceGeometryTest, PositionsMatchTheWritingToolBeforeAndAfterTriangulationAndSplit) {
     const reference_case& c = GetParam();
-    std::string scene_path = shared_model(c.scene), reference_path = shared_model(c.reference);
-    if (scene_path.empty() || reference_path.empty()) GTEST_SKIP() << "shared model " << c.scene << " is absent";
+    const std::string reference_path = shared_model(c.reference);
+    if (shared_model(c.scene).empty() || reference_path.empty())
+        GTEST_SKIP() << "shared model " << c.scene << " is absent";
     reference_positions reference;
     ASSERT_TRUE(read_reference(reference_path, reference));
     ASSERT_FALSE(reference.points.empty());
 
-    FbxManager* manager = FbxManager::Create();
-    std::string error;
-    FbxScene* scene = load_scene(manager, scene_path, error);
-    ASSERT_NE(scene, nullptr) << error;
+    model_scene model(c.scene);
+    ASSERT_NE(model.scene, nullptr) << model.error;
+    FbxScene* scene = model.scene;
     FbxAnimStack* stack = choose_stack(scene, c.stack);
     ASSERT_NE(stack, nullptr);
     scene->SetCurrentAnimationStack(stack);
@@ -69,7 +69,13 @@ TEST_P(ReferenceGeometryTest, PositionsMatchTheWritingTool) {
         EXPECT_LE(worst, reference.tolerance);
     }
     EXPECT_LE(point_set_distance(ours, reference.points), reference.tolerance);
-    manager->Destroy();
+
+    // Triangulation and the split per material change control points and skins, never
+    // where the skinned points land.
+    FbxGeometryConverter converter(model.manager);
+    converter.Triangulate(scene, true, false);
+    converter.SplitMeshesPerMaterial(scene, true);
+    EXPECT_LE(point_set_distance(world_points(scene, time), reference.points), reference.tolerance);
 }
 
 INSTANTIATE_TEST_SUITE_P(SharedModels, ReferenceGeometryTest, ::testing::ValuesIn(cases),

@@ -13,31 +13,10 @@ std::string shared_model(const std::string& name) {
     return stat(path.c_str(), &st) == 0 ? path : std::string();
 }
 
-FbxScene* load_scene(FbxManager* manager, const std::string& path, std::string& error) {
-    FbxScene* scene = FbxScene::Create(manager, "My Scene");
-    FbxImporter* importer = FbxImporter::Create(manager, "");
-    int reader = -1;
-    if (!manager->GetIOPluginRegistry()->DetectReaderFileFormat(path.c_str(), reader))
-        reader = manager->GetIOPluginRegistry()->FindReaderIDByDescription("FBX binary (*.fbx)");
-    bool ok = importer->Initialize(path.c_str(), reader) && importer->Import(scene);
-    if (!ok) error = importer->GetStatus().GetErrorString();
-    importer->Destroy();
-    if (!ok) {
-        scene->Destroy(true);
-        return nullptr;
-    }
-    return scene;
-}
-
-bool save_scene(FbxManager* manager, FbxScene* scene, const std::string& path, bool ascii, std::string& error) {
-    FbxExporter* exporter = FbxExporter::Create(manager, "");
-    int writer = manager->GetIOPluginRegistry()->FindWriterIDByDescription(ascii ? "FBX ascii (*.fbx)"
-                                                                                 : "FBX binary (*.fbx)");
-    bool ok = exporter->SetFileExportVersion("FBX201300") &&
-              exporter->Initialize(path.c_str(), writer, manager->GetIOSettings()) && exporter->Export(scene);
-    if (!ok) error = exporter->GetStatus().GetErrorString();
-    exporter->Destroy();
-    return ok;
+model_scene::model_scene(const std::string& name) : manager(FbxManager::Create()) {
+    const std::string path = shared_model(name);
+    absent = path.empty();
+    if (!absent) scene = load_scene(manager, path, error);
 }
 
 bool read_reference(const std::string& path, reference_positions& out) {
@@ -69,7 +48,8 @@ FbxAMatrix geometry_of(FbxNode* node) {
 // Control points with the blend shapes' weights at `time` applied (one target per
 // channel, reached at its full weight; in-between targets are not used by these files).
 std::vector<FbxVector4> shaped_points(FbxMesh* mesh, FbxTime time) {
-    std::vector<FbxVector4> points(mesh->GetControlPoints(), mesh->GetControlPoints() + mesh->GetControlPointsCount());
+    std::vector<FbxVector4> points(mesh->GetControlPoints(),
+                                   mesh->GetControlPoints() + mesh->GetControlPointsCount());
     for (int d = 0; d < mesh->GetDeformerCount(FbxDeformer::eBlendShape); ++d) {
         auto* blend = static_cast<FbxBlendShape*>(mesh->GetDeformer(d, FbxDeformer::eBlendShape));
         for (int c = 0; c < blend->GetBlendShapeChannelCount(); ++c) {
@@ -113,7 +93,8 @@ std::vector<FbxVector4> mesh_world_points(FbxMesh* mesh, FbxTime time) {
             FbxAMatrix t, l;
             cluster->GetTransformMatrix(t);
             cluster->GetTransformLinkMatrix(l);
-            const FbxAMatrix bone = cluster->GetLink()->EvaluateGlobalTransform(time) * (l.Inverse() * t) * geometry_of(node);
+            const FbxAMatrix bone =
+                cluster->GetLink()->EvaluateGlobalTransform(time) * (l.Inverse() * t) * geometry_of(node);
             for (int k = 0; k < cluster->GetControlPointIndicesCount(); ++k) {
                 int i = cluster->GetControlPointIndices()[k];
                 double w = cluster->GetControlPointWeights()[k];

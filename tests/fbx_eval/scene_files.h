@@ -1,18 +1,32 @@
-// Scene files for the evaluation tests: loading and saving through our importer and
-// exporter, and the reference positions of the shared models' .obj companions.
+// Scene files for the evaluation tests: the shared models loaded through our importer
+// (load_scene and save_scene come with the object layer's corpus helpers), and the
+// reference positions of their .obj companions.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "corpus.h"
 #include "fbxsdk.h"
 
 // The shared model folder's file, or empty when it is absent.
 std::string shared_model(const std::string& name);
 
-// Loads a file into a fresh scene of `manager`; null (and the reason) on failure.
-FbxScene* load_scene(FbxManager* manager, const std::string& path, std::string& error);
-bool save_scene(FbxManager* manager, FbxScene* scene, const std::string& path, bool ascii, std::string& error);
+bool save_scene(FbxManager* manager, FbxScene* scene, const std::string& path, bool ascii,
+                std::string& error);
+
+// A shared model loaded into a manager of its own, destroyed with it.
+struct model_scene {
+    explicit model_scene(const std::string& name);
+    ~model_scene() { manager->Destroy(); }
+    model_scene(const model_scene&) = delete;
+    model_scene& operator=(const model_scene&) = delete;
+
+    FbxManager* manager;
+    FbxScene* scene = nullptr;
+    bool absent = false; // the shared model folder does not hold the file
+    std::string error;
+};
 
 // The positions ("v" lines) of a Wavefront file and its "# ufbx:" hints.
 struct reference_positions {
