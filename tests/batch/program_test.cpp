@@ -23,6 +23,12 @@
 #include "engine.h"
 #include "scene_bodies.h"
 
+// Debian's Open Asset Import Library leaks a little on some files; that is not ours to find
+// in the sanitizer build.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libassimp.so\n";
+}
+
 extern char** environ;
 
 namespace {

@@ -9,6 +9,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+// Debian's Open Asset Import Library leaks a little on some files; that is not ours to find
+// in the sanitizer build.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libassimp.so\n";
+}
+
 namespace scene_test {
 
 Clone::Clone(FbxScene* source) : scene(static_cast<FbxScene*>(source->Clone(FbxObject::eDeepClone))) {}
