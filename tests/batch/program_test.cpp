@@ -195,10 +195,14 @@ class Loaded_Scene {
     double full_area_ = 0.0;
 };
 
-// A scene of triangles only: reduction needs them until loading triangulates.
-std::string triangle_scene() {
-    const fs::path model = fs::path(TRIMVIEW_ASSIMP_MODELS) / "FBX" / "spider.fbx";
-    return fs::exists(model) ? model.string() : std::string();
+// Real scenes for the end-to-end runs: a scene of many bodies, and a skinned, animated one.
+std::vector<std::string> real_scenes() {
+    std::vector<std::string> out;
+    for (const fs::path& model :
+         {fs::path(TRIMVIEW_ASSIMP_MODELS) / "FBX" / "spider.fbx",
+          fs::path(TRIMVIEW_SHARED_MODELS) / "fbx" / "blender_279_sausage_7400_binary.fbx"})
+        if (fs::exists(model)) out.push_back(model.string());
+    return out;
 }
 
 class TrimbatchEndToEndTest : public TrimbatchProgramTest {
@@ -223,29 +227,28 @@ class TrimbatchEndToEndTest : public TrimbatchProgramTest {
 };
 
 TEST_F(TrimbatchEndToEndTest, TriangleSearchEndsWithinOneTriangleOrAfterThirtyTries) {
-    const std::string model = triangle_scene();
-    if (model.empty()) GTEST_SKIP() << "FBX/spider.fbx is not installed";
-    for (const int target : {600, 150}) {
-        SCOPED_TRACE(target);
-        const std::string out = (folder_ / "out.fbx").string();
-        std::map<std::string, int> written;
-        const batch_settings settings =
-            run_and_read({"-i", model, "-o", out, "-t", std::to_string(target)}, written);
-        Loaded_Scene here(settings);
-        ASSERT_TRUE(here.loaded());
-        const search_result result = triangle_search(here.bodies(), target);
-        const int reached = current_triangle_total(here.bodies());
-        EXPECT_TRUE(std::abs(reached - target) <= 1 || result.iterations == 30) << reached;
-        EXPECT_EQ(written, here.triangles());
-    }
+    if (real_scenes().empty()) GTEST_SKIP() << "no real scenes installed";
+    for (const std::string& model : real_scenes())
+        for (const int target : {300, 100}) {
+            SCOPED_TRACE(model + " " + std::to_string(target));
+            const std::string out = (folder_ / "out.fbx").string();
+            std::map<std::string, int> written;
+            const batch_settings settings =
+                run_and_read({"-i", model, "-o", out, "-t", std::to_string(target)}, written);
+            Loaded_Scene here(settings);
+            ASSERT_TRUE(here.loaded());
+            const search_result result = triangle_search(here.bodies(), target);
+            const int reached = current_triangle_total(here.bodies());
+            EXPECT_TRUE(std::abs(reached - target) <= 1 || result.iterations == 30) << reached;
+            EXPECT_EQ(written, here.triangles());
+        }
 }
 
 TEST_F(TrimbatchEndToEndTest, FixedPercentageAndPercentageFileGiveTheCoresLevels) {
-    const std::string model = triangle_scene();
-    if (model.empty()) GTEST_SKIP() << "FBX/spider.fbx is not installed";
+    if (real_scenes().empty()) GTEST_SKIP() << "no real scenes installed";
     const std::string out = (folder_ / "out.fbx").string();
-    {
-        SCOPED_TRACE("-t 30%");
+    for (const std::string& model : real_scenes()) {
+        SCOPED_TRACE(model + " -t 30%");
         std::map<std::string, int> written;
         const batch_settings settings = run_and_read({"-i", model, "-o", out, "-t", "30%"}, written);
         Loaded_Scene here(settings);
@@ -255,9 +258,9 @@ TEST_F(TrimbatchEndToEndTest, FixedPercentageAndPercentageFileGiveTheCoresLevels
         EXPECT_EQ(written, here.triangles());
         EXPECT_LT(current_triangle_total(here.bodies()), full_triangle_total(here.bodies()));
     }
-    {
-        SCOPED_TRACE("-c with a carriage return");
-        std::ofstream(folder_ / "percent.txt") << "Kopf:20%\r\nBrust:50%\r\n";
+    for (const std::string& model : real_scenes()) {
+        SCOPED_TRACE(model + " -c with carriage returns");
+        std::ofstream(folder_ / "percent.txt") << "Kopf:20%\r\nBrust:50%\r\nSkin:30%\r\n";
         std::map<std::string, int> written;
         const batch_settings settings =
             run_and_read({"-i", model, "-o", out, "-c", (folder_ / "percent.txt").string()}, written);
@@ -269,7 +272,7 @@ TEST_F(TrimbatchEndToEndTest, FixedPercentageAndPercentageFileGiveTheCoresLevels
         EXPECT_EQ(written, reduced);
         for (const auto& [name, triangles] : full) {
             SCOPED_TRACE(name);
-            if (name == "Kopf" || name == "Brust")
+            if (name == "Kopf" || name == "Brust" || name == "Skin")
                 EXPECT_LT(reduced.count(name) ? reduced.at(name) : 0, triangles);
             else
                 EXPECT_EQ(reduced.at(name), triangles);
@@ -278,20 +281,22 @@ TEST_F(TrimbatchEndToEndTest, FixedPercentageAndPercentageFileGiveTheCoresLevels
 }
 
 TEST_F(TrimbatchEndToEndTest, DeviationSearchEndsWithinTheBoundsTolerance) {
-    const std::string model = triangle_scene();
-    if (model.empty()) GTEST_SKIP() << "FBX/spider.fbx is not installed";
+    if (real_scenes().empty()) GTEST_SKIP() << "no real scenes installed";
     const std::string out = (folder_ / "out.fbx").string();
-    std::map<std::string, int> written;
-    const batch_settings settings = run_and_read({"-i", model, "-o", out, "-e", "3%"}, written);
-    Loaded_Scene here(settings);
-    ASSERT_TRUE(here.loaded());
-    const search_result result = deviation_search(here.bodies(), here.full_area(), 3.0f);
-    EXPECT_EQ(written, here.triangles());
-    double area = 0.0;
-    for (int i = 0; i < here.bodies().count(); ++i)
-        area += here.bodies().reduce(i, result.percentage);
-    const double lost = 100.0 * (here.full_area() - area) / here.full_area();
-    EXPECT_TRUE(std::abs(lost - 3.0) <= 0.1 || result.iterations == 30) << lost;
+    for (const std::string& model : real_scenes()) {
+        SCOPED_TRACE(model);
+        std::map<std::string, int> written;
+        const batch_settings settings = run_and_read({"-i", model, "-o", out, "-e", "3%"}, written);
+        Loaded_Scene here(settings);
+        ASSERT_TRUE(here.loaded());
+        const search_result result = deviation_search(here.bodies(), here.full_area(), 3.0f);
+        EXPECT_EQ(written, here.triangles());
+        double area = 0.0;
+        for (int i = 0; i < here.bodies().count(); ++i)
+            area += here.bodies().reduce(i, result.percentage);
+        const double lost = 100.0 * (here.full_area() - area) / here.full_area();
+        EXPECT_TRUE(std::abs(lost - 3.0) <= 0.1 || result.iterations == 30) << lost;
+    }
 }
 
 } // namespace

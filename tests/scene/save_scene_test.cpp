@@ -291,19 +291,24 @@ void check_read_back(const quorin::scene& s, const std::string& path, int stacks
                 const std::vector<int> m = scene_test::polygon_materials(part);
                 materials.insert(materials.end(), m.begin(), m.end());
             }
-        // One polygon per three corners of each block (a shorter last one where loading did not
-        // triangulate), with the block's material.
+        // One triangle per three corners of each block, with the block's material.
         std::vector<int> expected_materials;
         for (size_t d = 0, r = 0; d < static_cast<size_t>(b.current_triangle_count); ++r) {
             expected_materials.insert(expected_materials.end(),
-                                      static_cast<size_t>((b.current_triangles[d] + 2) / 3),
-                                      static_cast<int>(r));
+                                      static_cast<size_t>(b.current_triangles[d] / 3), static_cast<int>(r));
             d += static_cast<size_t>(b.current_triangles[d]) + 1;
         }
         EXPECT_EQ(triangles, static_cast<int>(expected_materials.size()));
         EXPECT_EQ(materials, expected_materials);
         EXPECT_EQ(mesh->GetElementUV("diffuseuv") != nullptr, !b.uvs.empty());
         EXPECT_EQ(mesh->GetElementUV("diffuseuv2") != nullptr, !b.uvs2.empty());
+        // A split node without blend shapes is one mesh again, with generated normals.
+        bool blend_shapes = false;
+        for (const body::quorin_mesh& record : b.meshes)
+            blend_shapes = blend_shapes || record.mesh->GetDeformerCount(FbxDeformer::eBlendShape) > 0;
+        if (!blend_shapes) {
+            EXPECT_EQ(nodes[k]->GetNodeAttributeCount(), 1);
+        }
         EXPECT_EQ(mesh->GetElementNormalCount(),
                   b.meshes.size() > 1 && nodes[k]->GetNodeAttributeCount() == 1 ? 1 : 0);
         if (!b.bone_weights.empty()) {
@@ -380,26 +385,24 @@ TEST_F(RealSceneSaveTest, ReducedScenesReadBackWithTheirTrianglesWeightsPosesAnd
         if (!e->load_scene(model)) continue; // scenes our reader refuses are the reader's tests
         quorin::scene& s = *e->m_scene;
         const int stacks = e->m_animation->stack_names.GetCount();
-        // Until loading triangulates, only scenes of triangles can be reduced; the others are
-        // saved as loaded.
-        const bool triangles = all_triangles(s);
-        if (triangles) optimize_all(s);
-        reduced += triangles ? 1 : 0;
-        for (float quality : triangles ? std::vector<float>{100, 45, 10} : std::vector<float>{100}) {
+        ASSERT_TRUE(all_triangles(s));
+        optimize_all(s);
+        ++reduced;
+        for (float quality : {100.0f, 45.0f, 10.0f}) {
             SCOPED_TRACE(quality);
-            if (triangles) reduce_all(s, quality);
+            reduce_all(s, quality);
             for (const char* writer : {"FBX binary (*.fbx)", "FBX ascii (*.fbx)"}) {
                 SCOPED_TRACE(writer);
                 const std::string path = folder + "/out.fbx";
                 ASSERT_TRUE(s.save_to_file(path.c_str(), writer)) << s.save_status.GetErrorString();
                 check_read_back(s, path, stacks);
-                if (triangles) check_assimp(s, path);
+                check_assimp(s, path);
                 fs::remove(path);
             }
         }
     }
     fs::remove_all(folder);
-    if (reduced == 0) GTEST_SKIP() << "no scene of triangles to reduce";
+    if (reduced == 0) GTEST_SKIP() << "no real FBX scene could be loaded";
 }
 
 // Two UV sets by control point, each point its own UV.
