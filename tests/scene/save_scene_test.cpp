@@ -155,6 +155,22 @@ TEST(SaveToFileTest, UnknownWriterDescriptionWritesFbxAscii) {
     fs::remove_all(folder);
 }
 
+TEST(SaveToFileTest, SceneWithoutMeshesIsWrittenWithoutBindPoses) {
+    const std::string folder = scene_test::test_folder();
+    Test_Scene t;
+    FbxNode* camera = t.add_node("camera");
+    camera->SetNodeAttribute(FbxCamera::Create(t.model.fbx_scene, "camera"));
+    t.add_node("child", camera);
+    t.make_bodies();
+    ASSERT_TRUE(t.model.bodies.empty());
+    ASSERT_TRUE(t.model.save_to_file((folder + "/out.fbx").c_str(), "FBX binary (*.fbx)"));
+    Read_Back back(folder + "/out.fbx");
+    ASSERT_NE(back.scene, nullptr);
+    EXPECT_NE(back.node("child"), nullptr);
+    EXPECT_EQ(back.scene->GetPoseCount(), 0);
+    fs::remove_all(folder);
+}
+
 // The mesh data of every mesh node of a scene, to see that saving leaves it alone.
 std::string mesh_snapshot(FbxNode* node) {
     std::ostringstream out;
