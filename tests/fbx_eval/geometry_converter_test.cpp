@@ -144,9 +144,9 @@ TEST_F(ConverterTest, TriangulationKeepsAreaWindingAndEveryLayerElement) {
 // Real polygons are not always planar, so their area depends on the cut; their vector area
 // (the Newell normal) depends only on the boundary, and must be the sum of their triangles'.
 TEST(TriangulateSharedModels, EveryPolygonKeepsItsVectorArea) {
-    for (const char* file :
-         {"blender_suzanne_multimaterial_7400_binary.fbx", "maya_uv_and_color_sets_7500_binary.fbx",
-          "max2009_blob_6100_binary.fbx", "blender_279_sausage_7400_binary.fbx"}) {
+    for (const char* file : {"blender_suzanne_multimaterial_7400_binary.fbx",
+                             "maya_uv_and_color_sets_7500_binary.fbx", "max_transformed_skin_7500_ascii.fbx",
+                             "max2009_blob_6100_binary.fbx", "blender_279_sausage_7400_binary.fbx"}) {
         SCOPED_TRACE(file);
         model_scene model(file);
         if (model.absent) GTEST_SKIP() << "shared model " << file << " is absent";
@@ -176,6 +176,27 @@ TEST(TriangulateSharedModels, EveryPolygonKeepsItsVectorArea) {
                     ASSERT_NEAR(sum[a], normal[a], 1e-9 * (1 + std::fabs(normal[a])));
             }
             EXPECT_EQ(t, mesh->GetPolygonCount());
+            // Elements the layer keeps as records (tangents, smoothing, ...) follow too.
+            for (const FbxGeometryBase::kept_element& k : mesh->kept_elements) {
+                SCOPED_TRACE(k.element.name);
+                std::string mapping;
+                for (const fbx_io::record& r : k.element.children)
+                    if (r.name == "MappingInformationType")
+                        mapping = std::get<std::string>(r.values[0].payload);
+                const size_t per = static_cast<size_t>(
+                    mapping == "ByPolygon" ? mesh->GetPolygonCount() : mesh->GetPolygonVertexCount());
+                size_t arrays = 0;
+                for (const fbx_io::record& r : k.element.children) {
+                    const auto* d = r.values.size() == 1
+                                        ? std::get_if<std::vector<double>>(&r.values[0].payload)
+                                        : nullptr;
+                    if (!d || r.name.find("Index") != std::string::npos) continue;
+                    ++arrays;
+                    EXPECT_EQ(d->size() % per, 0u) << r.name << " " << d->size();
+                    EXPECT_LE(d->size(), 4 * per) << r.name;
+                }
+                EXPECT_GT(arrays, 0u);
+            }
         }
     }
 }
@@ -337,6 +358,25 @@ TEST_F(ConverterTest, OneMaterialMeshIsLeftAsItIs) {
     EXPECT_EQ(node->GetNodeAttributeCount(), 1);
     EXPECT_EQ(node->GetMesh(), mesh);
     EXPECT_EQ(mesh->GetPolygonCount(), 2);
+}
+
+TEST_F(ConverterTest, WithoutReplaceTheOriginalStaysBesideTheNewMeshes) {
+    FbxLayerElementMaterial* materials = mesh->CreateElementMaterial();
+    materials->SetMappingMode(FbxLayerElement::eByPolygon);
+    add_polygon({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, 0);
+    add_polygon({{0, 0, 1}, {1, 0, 1}, {0, 1, 1}}, 1);
+    FbxGeometryConverter converter(manager);
+    FbxNodeAttribute* triangulated = converter.Triangulate(mesh, false);
+    ASSERT_NE(triangulated, mesh);
+    EXPECT_EQ(mesh->GetPolygonCount(), 2);
+    EXPECT_EQ(static_cast<FbxMesh*>(triangulated)->GetPolygonCount(), 3);
+    node->RemoveNodeAttribute(triangulated);
+
+    ASSERT_TRUE(converter.SplitMeshPerMaterial(mesh, false));
+    EXPECT_EQ(node->GetNodeAttribute(), mesh);
+    ASSERT_EQ(node->GetNodeAttributeCount(), 3);
+    EXPECT_EQ(FbxCast<FbxMesh>(node->GetNodeAttributeByIndex(1))->GetPolygonSize(0), 4);
+    EXPECT_EQ(FbxCast<FbxMesh>(node->GetNodeAttributeByIndex(2))->GetPolygonSize(0), 3);
 }
 
 } // namespace

@@ -28,7 +28,7 @@ struct model_scene {
     std::string error;
 };
 
-// The positions ("v" lines) of a Wavefront file and its "# ufbx:" hints.
+// The positions ("v" lines) of a Wavefront file and the hint lines beside them.
 struct reference_positions {
     std::vector<FbxVector4> points;
     double tolerance = 0.001;
