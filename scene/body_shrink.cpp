@@ -93,6 +93,36 @@ void rebuild_targets(FbxMesh* mesh, const std::vector<int>& remap) {
     }
 }
 
+// Welded control points of a block with their skin weights, and the targets that follow
+// them; the new control point of every corner, in block order.
+std::vector<int> rebuild_control_points(const body& b, const body::quorin_mesh& record, const int* corners,
+                                        int n) {
+    FbxMesh* mesh = record.cloned_mesh;
+    mesh->InitControlPoints(n);
+    FbxVector4* points = mesh->GetControlPoints();
+    position_weld weld;
+    std::vector<int> new_corners;
+    new_corners.reserve(static_cast<size_t>(n));
+    int c = 0;
+    for (int i = 0; i < n; ++i) {
+        const size_t corner = static_cast<size_t>(corners[i]);
+        assert(corner < b.vertices.size());
+        const Vector3<float> p = b.vertices[corner];
+        auto [entry, inserted] = weld.try_emplace(p, c);
+        if (inserted) {
+            points[c] = FbxVector4(p.x, p.y, p.z, 1.0);
+            // Corners of an unskinned mesh in a partly skinned body find no bones.
+            if (corner < b.bone_weights.size())
+                add_influences(record.clone_skeleton, b.bone_weights[corner], c);
+            ++c;
+        }
+        new_corners.push_back(entry->second);
+    }
+    mesh->SetControlPointCount(c);
+    rebuild_targets(mesh, remap_to_loaded(record.mesh, weld, c));
+    return new_corners;
+}
+
 // A UV set by polygon vertex, indexed into its welded values.
 void write_uv_set(FbxMesh* mesh, const char* name, const std::vector<Vector2<float>>& set, const int* corners,
                   int n) {
@@ -164,30 +194,8 @@ void body::shrink_mesh() {
         FbxMesh* mesh = record.cloned_mesh;
         if (mesh) {
             mesh->Reset();
-            std::vector<int> new_corners;
-            if (!vertices.empty()) {
-                mesh->InitControlPoints(n);
-                FbxVector4* points = mesh->GetControlPoints();
-                position_weld weld;
-                new_corners.reserve(static_cast<size_t>(n));
-                int c = 0;
-                for (int i = 0; i < n; ++i) {
-                    const size_t corner = static_cast<size_t>(corners[i]);
-                    assert(corner < vertices.size());
-                    const Vector3<float> p = vertices[corner];
-                    auto [entry, inserted] = weld.try_emplace(p, c);
-                    if (inserted) {
-                        points[c] = FbxVector4(p.x, p.y, p.z, 1.0);
-                        // Corners of an unskinned mesh in a partly skinned body find no bones.
-                        if (corner < bone_weights.size())
-                            add_influences(record.clone_skeleton, bone_weights[corner], c);
-                        ++c;
-                    }
-                    new_corners.push_back(entry->second);
-                }
-                mesh->SetControlPointCount(c);
-                rebuild_targets(mesh, remap_to_loaded(record.mesh, weld, c));
-            }
+            const std::vector<int> new_corners =
+                vertices.empty() ? std::vector<int>() : rebuild_control_points(*this, record, corners, n);
             if (!uvs.empty()) write_uv_set(mesh, "diffuseuv", uvs, corners, n);
             if (!uvs2.empty()) write_uv_set(mesh, "diffuseuv2", uvs2, corners, n);
             add_triangles(mesh, new_corners.data(), static_cast<int>(new_corners.size()), 0);

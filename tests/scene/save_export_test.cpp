@@ -100,6 +100,19 @@ TEST(AddNodeRecursivelyTest, AppendsAncestorsOnceAndTheNodeLast) {
     EXPECT_EQ(nodes.GetCount(), 4);
 }
 
+TEST(GetGlobalPositionTest, ComposesTheAncestorsTransforms) {
+    Fbx_Scene s;
+    FbxNode* parent = s.add_node("parent");
+    FbxNode* child = s.add_node("child", parent);
+    parent->LclTranslation.Set(FbxDouble3(1, 2, 3));
+    parent->LclScaling.Set(FbxDouble3(2, 2, 2));
+    child->LclTranslation.Set(FbxDouble3(1, 0, 0));
+    const FbxAMatrix global = GetGlobalPosition(child, FBXSDK_TIME_INFINITE);
+    EXPECT_DOUBLE_EQ(global.GetT()[0], 3.0);
+    EXPECT_DOUBLE_EQ(global.GetT()[1], 2.0);
+    EXPECT_DOUBLE_EQ(global.GetS()[0], 2.0);
+}
+
 std::string first_bytes(const std::string& path, size_t n) {
     std::ifstream in(path, std::ios::binary);
     std::string bytes(n, '\0');
