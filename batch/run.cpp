@@ -4,43 +4,13 @@
 
 #include <string>
 
-#include "QuorinLOD.h"
 #include "engine.h"
 #include "reduction_drivers.h"
+#include "scene_bodies.h"
 
 namespace {
 
-using quorin::body;
 using quorin::engine;
-
-// The loaded scene's bodies, each reduced through its progressive mesh.
-class scene_bodies final : public reduction_bodies {
-  public:
-    explicit scene_bodies(std::vector<body*>& bodies) : bodies_(bodies) {}
-
-    int count() const override { return static_cast<int>(bodies_.size()); }
-    const std::string& name(int i) const override { return bodies_[i]->name; }
-    int full_ints(int i) const override { return static_cast<int>(bodies_[i]->triangles.size()); }
-    int current_ints(int i) const override { return bodies_[i]->current_triangle_count; }
-    int block_count(int i) const override { return static_cast<int>(bodies_[i]->meshes.size()); }
-    body& at(int i) { return *bodies_[i]; }
-
-    double reduce(int i, float percentage) override {
-        body& b = *bodies_[i];
-        double area = 0.0;
-        if (b.mesh_id != -1) {
-            // current_triangles holds the full blocks since loading, so it is always long enough.
-            if (get_triangle_list(b.mesh_id, percentage, b.current_triangles.data(),
-                                  &b.current_triangle_count, &area) == 1 &&
-                b.current_triangle_count > 0)
-                b.RecalculateNormals();
-        }
-        return area;
-    }
-
-  private:
-    std::vector<body*>& bodies_;
-};
 
 void message(std::ostream& err, const std::string& text) {
     err << text << std::endl;
@@ -49,18 +19,6 @@ void message(std::ostream& err, const std::string& text) {
 // Why the last save of the scene failed, as the exporter told it.
 std::string save_failure_reason(const quorin::scene& s) {
     return s.save_status.GetErrorString();
-}
-
-// Optimises every body with the five protect flags and measures it at full detail; yields the
-// summed area. Each body is done before the next is touched.
-double optimize_and_measure(const batch_settings& settings, scene_bodies& bodies) {
-    double full_area = 0.0;
-    for (int i = 0; i < bodies.count(); ++i) {
-        bodies.at(i).optimize(settings.protect_boundary, settings.protect_detail, settings.protect_symmetry,
-                              settings.protect_normal, settings.protect_shape);
-        full_area += bodies.reduce(i, 100.0f);
-    }
-    return full_area;
 }
 
 // Loads, reduces and saves; the exit code.

@@ -93,6 +93,16 @@ class body {
     void release_progressive_mesh();
     // Rebuilds the render arrays from the current index blocks.
     void RecalculateNormals();
+
+    // Saving into a clone of the scene: binds the mesh records to the node's cloned meshes,
+    // then rebuilds and merges them.
+    void fill_and_shrink_cloned_mesh(FbxNode* node);
+    // Rewrites every cloned mesh from its current index block.
+    void shrink_mesh();
+    // True when every cloned mesh has the blend-shape arrangement of the first.
+    bool is_combine_blend_shape_safe();
+    // Merges the node's per-material cloned meshes into the first, when that is safe.
+    void combine_mesh();
 };
 
 } // namespace quorin

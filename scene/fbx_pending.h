@@ -1,9 +1,6 @@
-// Calls of the FBX layer that it does not offer yet: path utilities, the application folder,
-// the axis and unit conversions of a scene, the geometry converter and the global bounding
-// box. These stand-ins go once the FBX layer brings the real calls.
+// The scene model's calls of the FBX layer's path utilities, axis and unit conversions,
+// geometry converter, node evaluations and normal generation, in one place.
 #pragma once
-
-#include <string>
 
 #include "fbxsdk.h"
 
@@ -19,19 +16,25 @@ FbxString path_folder_name(const char* path);
 FbxString path_file_name(const char* path, bool with_extension = true);
 FbxString path_bind(const char* root, const char* file);
 
-// FbxAxisSystem::ConvertScene and FbxSystemUnit::ConvertScene: no conversion happens yet.
+// FbxAxisSystem::ConvertScene and FbxSystemUnit::ConvertScene.
 void convert_axis_system(const FbxAxisSystem& target, FbxScene* scene);
 void convert_system_unit(const FbxSystemUnit& target, FbxScene* scene,
                          const FbxSystemUnit::ConversionOptions& options);
 
-// FbxGeometryConverter::Triangulate and SplitMeshesPerMaterial: the scene is left as read.
+// FbxGeometryConverter::Triangulate and SplitMeshesPerMaterial over the whole scene.
 bool triangulate(FbxManager* manager, FbxScene* scene, bool replace, bool legacy);
 bool split_meshes_per_material(FbxManager* manager, FbxScene* scene, bool replace);
 
-// FbxNode::EvaluateGlobalBoundingBoxMinMaxCenter: the box of the node's mesh attributes,
-// placed by the node's global transform from its transform properties (no animation yet).
-// False, with all three at the origin, when the node has no control points.
+// FbxNode::EvaluateGlobalBoundingBoxMinMaxCenter; false, with all three at the origin, for a
+// null node or one without control points.
 bool evaluate_global_bounding_box(FbxNode* node, FbxVector4& min, FbxVector4& max, FbxVector4& center,
                                   const FbxTime& time);
+
+// FbxNode::EvaluateGlobalTransform with the source pivot, no target, no forced evaluation;
+// the identity for a null node.
+FbxAMatrix evaluate_global_transform(FbxNode* node, const FbxTime& time);
+
+// FbxMesh::GenerateNormals; false for a null mesh.
+bool generate_normals(FbxMesh* mesh, bool overwrite, bool by_control_point, bool clockwise);
 
 } // namespace fbx_pending

@@ -16,6 +16,7 @@ class scene {
     FbxScene* fbx_scene = nullptr;   // owned by the manager
     FbxImporter* importer = nullptr; // only while load_from_file runs
     std::vector<body*> bodies;       // owned
+    FbxStatus save_status;           // why the last save failed; cleared by every save
 
     scene() = default;
     ~scene();
@@ -29,6 +30,14 @@ class scene {
     static bool ImporterProgressCallback(void* args, float percentage, const char* status);
     // Appends a body for every mesh node of the subtree, a node before its children.
     void get_bodies_recursive(FbxNode* node);
+
+    // Writes the scene at its current reduction with the writer of that description, through
+    // a deep clone; the loaded scene is left as it was. False, with the reason in
+    // save_status, when the scene has no FBX manager or the export fails.
+    bool save_to_file(const char* file_name, const char* writer_description);
+    // Rewrites every mesh node of the clone's subtree from its body, pairing the k-th mesh
+    // node reached (pre-order) with body k; the walk starts with reset true.
+    void fill_and_shrink_cloned_mesh_recursive(FbxNode* node, bool reset);
 #ifndef TRIMBATCH_BUILD
     // The focus box of the selected bodies at the animation's current time.
     void focus_selected(animation* anim);

@@ -12,8 +12,22 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <assimp/Importer.hpp>
+#include <assimp/scene.h>
+
+#include <cmath>
+#include <map>
+
 #include "command_line.h"
 #include "command_line_cases.h"
+#include "engine.h"
+#include "scene_bodies.h"
+
+// Debian's Open Asset Import Library leaks a little on some files; that is not ours to find
+// in the sanitizer build.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libassimp.so\n";
+}
 
 extern char** environ;
 
@@ -124,3 +138,165 @@ TEST_F(TrimbatchProgramTest, SaveIntoAMissingFolderEndsWithOne) {
     EXPECT_EQ(result.out, "");
     EXPECT_FALSE(fs::exists(folder_ / "no-such-folder"));
 }
+
+namespace {
+
+// Triangles per node name as the Open Asset Import Library reads the file; false when it cannot.
+bool assimp_triangles(const fs::path& path, std::map<std::string, int>& triangles) {
+    Assimp::Importer importer;
+    const aiScene* scene = importer.ReadFile(path.string(), 0);
+    if (!scene || !scene->mRootNode) return false;
+    std::vector<const aiNode*> nodes = {scene->mRootNode};
+    while (!nodes.empty()) {
+        const aiNode* node = nodes.back();
+        nodes.pop_back();
+        for (unsigned m = 0; m < node->mNumMeshes; ++m)
+            triangles[node->mName.C_Str()] += static_cast<int>(scene->mMeshes[node->mMeshes[m]]->mNumFaces);
+        for (unsigned c = 0; c < node->mNumChildren; ++c)
+            nodes.push_back(node->mChildren[c]);
+    }
+    return true;
+}
+
+// The same scene loaded and optimised in this process, as the program's run does it.
+class Loaded_Scene {
+  public:
+    explicit Loaded_Scene(const batch_settings& settings) {
+        quorin::engine* e = quorin::engine::instance();
+        loaded_ = e->load_scene(settings.input_file);
+        if (!loaded_) return;
+        bodies_ = std::make_unique<scene_bodies>(e->m_scene->bodies);
+        full_area_ = optimize_and_measure(settings, *bodies_);
+    }
+    ~Loaded_Scene() {
+        quorin::engine* e = quorin::engine::instance();
+        delete e->m_animation;
+        e->m_animation = nullptr;
+        delete e->m_scene;
+        e->m_scene = nullptr;
+    }
+    bool loaded() const { return loaded_; }
+    scene_bodies& bodies() { return *bodies_; }
+    double full_area() const { return full_area_; }
+    // Triangles per body name at the bodies' current levels; bodies left empty are not named,
+    // as the library drops meshes without faces.
+    std::map<std::string, int> triangles() const {
+        std::map<std::string, int> out;
+        for (int i = 0; i < bodies_->count(); ++i) {
+            const int t = triangle_term(bodies_->current_ints(i), bodies_->block_count(i));
+            if (t > 0) out[bodies_->name(i)] += t;
+        }
+        return out;
+    }
+
+  private:
+    bool loaded_ = false;
+    std::unique_ptr<scene_bodies> bodies_;
+    double full_area_ = 0.0;
+};
+
+// Real scenes for the end-to-end runs: a scene of many bodies, and a skinned, animated one.
+std::vector<std::string> real_scenes() {
+    std::vector<std::string> out;
+    for (const fs::path& model :
+         {fs::path(TRIMVIEW_ASSIMP_MODELS) / "FBX" / "spider.fbx",
+          fs::path(TRIMVIEW_SHARED_MODELS) / "fbx" / "blender_279_sausage_7400_binary.fbx"})
+        if (fs::exists(model)) out.push_back(model.string());
+    return out;
+}
+
+class TrimbatchEndToEndTest : public TrimbatchProgramTest {
+  protected:
+    // Runs the program with the arguments and reads its output; the settings they parse to.
+    batch_settings run_and_read(const std::vector<std::string>& arguments,
+                                std::map<std::string, int>& output) {
+        batch_settings settings;
+        std::vector<const char*> argv = {"trimbatch"};
+        for (const std::string& a : arguments)
+            argv.push_back(a.c_str());
+        std::ostringstream err;
+        EXPECT_FALSE(read_command_line(static_cast<int>(argv.size()), argv.data(), settings, err))
+            << err.str();
+        const process_result result = run(arguments);
+        EXPECT_EQ(result.exit_code, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.out, "");
+        EXPECT_TRUE(assimp_triangles(settings.output_file, output)) << settings.output_file;
+        return settings;
+    }
+};
+
+TEST_F(TrimbatchEndToEndTest, TriangleSearchEndsWithinOneTriangleOrAfterThirtyTries) {
+    if (real_scenes().empty()) GTEST_SKIP() << "no real scenes installed";
+    for (const std::string& model : real_scenes())
+        for (const int target : {300, 100}) {
+            SCOPED_TRACE(model + " " + std::to_string(target));
+            const std::string out = (folder_ / "out.fbx").string();
+            std::map<std::string, int> written;
+            const batch_settings settings =
+                run_and_read({"-i", model, "-o", out, "-t", std::to_string(target)}, written);
+            Loaded_Scene here(settings);
+            ASSERT_TRUE(here.loaded());
+            const search_result result = triangle_search(here.bodies(), target);
+            const int reached = current_triangle_total(here.bodies());
+            EXPECT_TRUE(std::abs(reached - target) <= 1 || result.iterations == 30) << reached;
+            EXPECT_EQ(written, here.triangles());
+        }
+}
+
+TEST_F(TrimbatchEndToEndTest, FixedPercentageAndPercentageFileGiveTheCoresLevels) {
+    if (real_scenes().empty()) GTEST_SKIP() << "no real scenes installed";
+    const std::string out = (folder_ / "out.fbx").string();
+    for (const std::string& model : real_scenes()) {
+        SCOPED_TRACE(model + " -t 30%");
+        std::map<std::string, int> written;
+        const batch_settings settings = run_and_read({"-i", model, "-o", out, "-t", "30%"}, written);
+        Loaded_Scene here(settings);
+        ASSERT_TRUE(here.loaded());
+        const std::map<std::string, int> full = here.triangles();
+        reduce_all(here.bodies(), 30.0f);
+        EXPECT_EQ(written, here.triangles());
+        EXPECT_LT(current_triangle_total(here.bodies()), full_triangle_total(here.bodies()));
+    }
+    for (const std::string& model : real_scenes()) {
+        SCOPED_TRACE(model + " -c with carriage returns");
+        std::ofstream(folder_ / "percent.txt") << "Kopf:20%\r\nBrust:50%\r\nSkin:30%\r\n";
+        std::map<std::string, int> written;
+        const batch_settings settings =
+            run_and_read({"-i", model, "-o", out, "-c", (folder_ / "percent.txt").string()}, written);
+        Loaded_Scene here(settings);
+        ASSERT_TRUE(here.loaded());
+        const std::map<std::string, int> full = here.triangles();
+        reduce_per_mesh(here.bodies(), settings.percentages);
+        const std::map<std::string, int> reduced = here.triangles();
+        EXPECT_EQ(written, reduced);
+        for (const auto& [name, triangles] : full) {
+            SCOPED_TRACE(name);
+            if (name == "Kopf" || name == "Brust" || name == "Skin")
+                EXPECT_LT(reduced.count(name) ? reduced.at(name) : 0, triangles);
+            else
+                EXPECT_EQ(reduced.at(name), triangles);
+        }
+    }
+}
+
+TEST_F(TrimbatchEndToEndTest, DeviationSearchEndsWithinTheBoundsTolerance) {
+    if (real_scenes().empty()) GTEST_SKIP() << "no real scenes installed";
+    const std::string out = (folder_ / "out.fbx").string();
+    for (const std::string& model : real_scenes()) {
+        SCOPED_TRACE(model);
+        std::map<std::string, int> written;
+        const batch_settings settings = run_and_read({"-i", model, "-o", out, "-e", "3%"}, written);
+        Loaded_Scene here(settings);
+        ASSERT_TRUE(here.loaded());
+        const search_result result = deviation_search(here.bodies(), here.full_area(), 3.0f);
+        EXPECT_EQ(written, here.triangles());
+        double area = 0.0;
+        for (int i = 0; i < here.bodies().count(); ++i)
+            area += here.bodies().reduce(i, result.percentage);
+        const double lost = 100.0 * (here.full_area() - area) / here.full_area();
+        EXPECT_TRUE(std::abs(lost - 3.0) <= 0.1 || result.iterations == 30) << lost;
+    }
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 // stand-in for the dialog's controls. This executable defines the three window calls itself.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,18 @@ TEST_F(Sink_Fixture, LoadingReportsEveryStep) {
     EXPECT_FALSE(quorin::engine::instance()->load_scene("/nonexistent/file.fbx"));
     EXPECT_EQ(texts(), (std::vector<std::string>{"Creating scene...", "Loading from file..."}));
     EXPECT_EQ(events.back(), "pos 10"); // the bar stays where the load stopped
+}
+
+TEST_F(Sink_Fixture, SavingReportsTenFiftyNinetyHundred) {
+    std::string path = scene_test::shared_model("blender_279_uv_sets_7400_binary.fbx");
+    if (path.empty()) GTEST_SKIP() << "shared FBX models not found";
+    ASSERT_TRUE(quorin::engine::instance()->load_scene(path));
+    events.clear();
+    const std::string out = testing::TempDir() + "progress-save.fbx";
+    EXPECT_TRUE(quorin::engine::instance()->m_scene->save_to_file(out.c_str(), "FBX binary (*.fbx)"));
+    std::remove(out.c_str());
+    EXPECT_EQ(events, (std::vector<std::string>{"pos 0", "text Saving to file...", "pos 10", "pos 50", "pos 90",
+                                                "pos 100"}));
 }
 
 } // namespace

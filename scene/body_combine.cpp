@@ -1,0 +1,162 @@
+// Merging a node's rebuilt per-material meshes back into its first mesh: control points,
+// triangles with their material, UV sets, skin weights and blend-shape targets.
+#include "body.h"
+#include "clone_polygons.h"
+#include "fbx_pending.h"
+#include "skeleton.h"
+
+namespace quorin {
+
+namespace {
+
+FbxBlendShape* blend_shape_of(const FbxMesh* mesh, int index) {
+    return static_cast<FbxBlendShape*>(mesh->GetDeformer(index, FbxDeformer::eBlendShape));
+}
+
+int blend_shape_count(const FbxMesh* mesh) {
+    return mesh->GetDeformerCount(FbxDeformer::eBlendShape);
+}
+
+// Appends one target to another, its indices shifted past the points it held.
+void append_target(FbxShape* to, const FbxShape* from) {
+    const int base = to->GetControlPointsCount();
+    const int points = from->GetControlPointsCount();
+    to->SetControlPointCount(base + points);
+    for (int i = 0; i < points; ++i)
+        to->GetControlPoints()[base + i] = from->GetControlPoints()[i];
+    const int held = to->GetControlPointIndicesCount();
+    const int added = from->GetControlPointIndicesCount();
+    to->SetControlPointIndicesCount(held + added);
+    for (int i = 0; i < added; ++i)
+        to->GetControlPointIndices()[held + i] = from->GetControlPointIndices()[i] + base;
+}
+
+// Every target of `from` whose deformer, channel and target counts match those of `to`.
+void append_blend_shapes(FbxMesh* to, const FbxMesh* from) {
+    if (blend_shape_count(to) != blend_shape_count(from)) return;
+    for (int d = 0; d < blend_shape_count(to); ++d) {
+        FbxBlendShape* a = blend_shape_of(to, d);
+        const FbxBlendShape* b = blend_shape_of(from, d);
+        if (!a || !b || a->GetBlendShapeChannelCount() != b->GetBlendShapeChannelCount()) continue;
+        for (int c = 0; c < a->GetBlendShapeChannelCount(); ++c) {
+            FbxBlendShapeChannel* ca = a->GetBlendShapeChannel(c);
+            const FbxBlendShapeChannel* cb = b->GetBlendShapeChannel(c);
+            if (!ca || !cb || ca->GetTargetShapeCount() != cb->GetTargetShapeCount()) continue;
+            for (int t = 0; t < ca->GetTargetShapeCount(); ++t) {
+                FbxShape* u = ca->GetTargetShape(t);
+                const FbxShape* e = cb->GetTargetShape(t);
+                if (u && e) append_target(u, e);
+            }
+        }
+    }
+}
+
+// The influences of `from`'s bones, on control points shifted by `offset`, go to the bones
+// of the same number in `to`; a bone that `to` lacks takes none.
+void append_influences(const skeleton* to, const skeleton* from, int offset) {
+    if (!to || !from) return;
+    for (size_t b = 0; b < from->bones.size() && b < to->bones.size(); ++b) {
+        const FbxCluster* source = from->bones[b].cluster;
+        FbxCluster* target = to->bones[b].cluster;
+        if (!source || !target) continue;
+        const int entries = source->GetControlPointIndicesCount();
+        for (int e = 0; e < entries; ++e)
+            target->AddControlPointIndex(source->GetControlPointIndices()[e] + offset,
+                                         source->GetControlPointWeights()[e]);
+    }
+}
+
+// One UV set: `from`'s values behind `to`'s, its polygon-vertex indices shifted by `uv_offset`
+// and placed from `corner_offset` on.
+void append_uv_set(FbxLayerElementUV* to, const FbxLayerElementUV* from, int uv_offset, int corner_offset,
+                   int corners) {
+    if (!to || !from) return;
+    auto& direct = to->GetDirectArray();
+    const int values = from->GetDirectArray().GetCount();
+    direct.SetCount(uv_offset + values);
+    for (int i = 0; i < values; ++i)
+        direct.SetAt(uv_offset + i, from->GetDirectArray().GetAt(i));
+    auto& index = to->GetIndexArray();
+    index.SetCount(corner_offset + corners);
+    for (int i = 0; i < corners; ++i)
+        index.SetAt(corner_offset + i, from->GetIndexArray().GetAt(i) + uv_offset);
+}
+
+int uv_count(const FbxMesh* mesh, const char* name) {
+    const FbxLayerElementUV* element = mesh->GetElementUV(name);
+    return element ? element->GetDirectArray().GetCount() : 0;
+}
+
+} // namespace
+
+bool body::is_combine_blend_shape_safe() {
+    if (meshes.size() < 2) return true;
+    const FbxMesh* first = meshes[0].cloned_mesh;
+    for (size_t k = 1; k < meshes.size(); ++k) {
+        const FbxMesh* other = meshes[k].cloned_mesh;
+        // A record that found no cloned mesh cannot be merged.
+        if (!first || !other) return false;
+        if (blend_shape_count(first) != blend_shape_count(other)) return false;
+        for (int d = 0; d < blend_shape_count(first); ++d) {
+            const FbxBlendShape* a = blend_shape_of(first, d);
+            const FbxBlendShape* b = blend_shape_of(other, d);
+            if (!a || !b) return false;
+            if (a->GetBlendShapeChannelCount() != b->GetBlendShapeChannelCount()) return false;
+            for (int c = 0; c < a->GetBlendShapeChannelCount(); ++c) {
+                const FbxBlendShapeChannel* ca = a->GetBlendShapeChannel(c);
+                const FbxBlendShapeChannel* cb = b->GetBlendShapeChannel(c);
+                if (!ca || !cb || ca->GetTargetShapeCount() != cb->GetTargetShapeCount()) return false;
+            }
+        }
+    }
+    return true;
+}
+
+void body::combine_mesh() {
+    if (meshes.size() < 2 || !is_combine_blend_shape_safe()) return;
+    FbxMesh* merged = meshes[0].cloned_mesh;
+    const skeleton* bones = meshes[0].clone_skeleton;
+    FbxLayerElementUV* uv1 = uvs.empty() ? nullptr : merged->GetElementUV("diffuseuv");
+    FbxLayerElementUV* uv2 = uvs2.empty() ? nullptr : merged->GetElementUV("diffuseuv2");
+    FbxLayerElementMaterial* materials =
+        merged->GetElementMaterialCount() > 0 ? merged->GetElementMaterial(0) : nullptr;
+    int point_total = merged->GetControlPointsCount();
+    int polygon_total = merged->GetPolygonCount();
+    int corner_total = merged->GetPolygonVertexCount();
+    int uv1_total = uv1 ? uv1->GetDirectArray().GetCount() : 0;
+    int uv2_total = uv2 ? uv2->GetDirectArray().GetCount() : 0;
+
+    for (size_t k = 1; k < meshes.size(); ++k) {
+        const FbxMesh* part = meshes[k].cloned_mesh;
+        const int points = part->GetControlPointsCount();
+        merged->SetControlPointCount(point_total + points);
+        for (int i = 0; i < points; ++i)
+            merged->GetControlPoints()[point_total + i] = part->GetControlPoints()[i];
+        if (!bone_weights.empty()) append_influences(bones, meshes[k].clone_skeleton, point_total);
+        append_blend_shapes(merged, part);
+        const int corners = part->GetPolygonVertexCount();
+        if (uv1) append_uv_set(uv1, part->GetElementUV("diffuseuv"), uv1_total, corner_total, corners);
+        if (uv2) append_uv_set(uv2, part->GetElementUV("diffuseuv2"), uv2_total, corner_total, corners);
+        add_triangles(merged, part->GetPolygonVertices(), corners, point_total);
+        const int polygons = part->GetPolygonCount();
+        if (materials) {
+            materials->GetIndexArray().SetCount(polygon_total + polygons);
+            for (int p = 0; p < polygons; ++p)
+                materials->GetIndexArray().SetAt(polygon_total + p, static_cast<int>(k));
+        }
+        point_total += points;
+        polygon_total += polygons;
+        corner_total += corners;
+        if (uv1) uv1_total += uv_count(part, "diffuseuv");
+        if (uv2) uv2_total += uv_count(part, "diffuseuv2");
+    }
+    fbx_pending::generate_normals(merged, true, true, false);
+
+    FbxNode* node = merged->GetNode(0);
+    if (!node) return;
+    for (size_t k = 1; k < meshes.size(); ++k)
+        node->RemoveNodeAttribute(meshes[k].cloned_mesh);
+    node->SetNodeAttribute(merged);
+}
+
+} // namespace quorin
