@@ -1,5 +1,4 @@
 // The progress reports of a build, seen through a recording stand-in for the dialog's controls.
-// This executable defines the three window calls itself, in place of the platform layer's.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,19 +6,17 @@
 
 #include "mesh_test_support.h"
 #include "progress.h"
+#include "recording_dialog.h"
 
 namespace {
 
-HWND const fake_dialog = reinterpret_cast<HWND>(0x1000);
-HWND const fake_bar = reinterpret_cast<HWND>(0x1020);
-HWND const fake_label = reinterpret_cast<HWND>(0x1021);
-std::vector<std::string> events;
+using recording_dialog::events;
 
 struct Sink_Fixture : testing::Test {
     void SetUp() override {
         events.clear();
-        main_dialog = fake_dialog;
-        status_label = fake_label;
+        main_dialog = recording_dialog::dialog;
+        status_label = recording_dialog::label;
     }
     void TearDown() override {
         main_dialog = nullptr;
@@ -43,27 +40,6 @@ std::vector<std::string> step(const std::string& text) {
 }
 
 } // namespace
-
-HWND GetDlgItem(HWND dialog, int id) {
-    return dialog == fake_dialog && id == 1020 ? fake_bar : nullptr;
-}
-
-LRESULT SendMessageA(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (window != fake_bar) {
-        events.push_back("lost message");
-        return 0;
-    }
-    if (message == PBM_SETRANGE)
-        events.push_back("range " + std::to_string(lparam & 0xFFFF) + " " + std::to_string(lparam >> 16));
-    else if (message == PBM_SETPOS)
-        events.push_back("pos " + std::to_string(wparam));
-    return 0;
-}
-
-BOOL SetWindowTextA(HWND window, const char* text) {
-    events.push_back(window == fake_label ? std::string("text ") + text : "lost text");
-    return TRUE;
-}
 
 TEST_F(Sink_Fixture, StatusTextResetsTheBarThenSetsTheLabel) {
     set_status_text("Loading from file...");

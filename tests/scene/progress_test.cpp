@@ -1,5 +1,5 @@
 // Status texts and progress of loading and of a body's fill steps, seen through a recording
-// stand-in for the dialog's controls. This executable defines the three window calls itself.
+// stand-in for the dialog's controls.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,20 +9,26 @@
 #include "body.h"
 #include "engine.h"
 #include "progress.h"
+#include "recording_dialog.h"
 #include "scene_fixture.h"
 
 namespace {
 
-HWND const fake_dialog = reinterpret_cast<HWND>(0x1000);
-HWND const fake_bar = reinterpret_cast<HWND>(0x1020);
-HWND const fake_label = reinterpret_cast<HWND>(0x1021);
-std::vector<std::string> events;
+using recording_dialog::events;
+
+// The bar positions and status texts, in order (the range sent with every text left out).
+std::vector<std::string> reports() {
+    std::vector<std::string> out;
+    for (const std::string& e : events)
+        if (e.rfind("range ", 0) != 0) out.push_back(e);
+    return out;
+}
 
 struct Sink_Fixture : testing::Test {
     void SetUp() override {
         events.clear();
-        main_dialog = fake_dialog;
-        status_label = fake_label;
+        main_dialog = recording_dialog::dialog;
+        status_label = recording_dialog::label;
     }
     void TearDown() override {
         main_dialog = nullptr;
@@ -35,34 +41,21 @@ struct Sink_Fixture : testing::Test {
 // The events with each step's reset to 0 (sent just before its text) left out.
 std::vector<std::string> without_resets() {
     std::vector<std::string> out;
-    for (size_t i = 0; i < events.size(); ++i)
-        if (!(events[i] == "pos 0" && i + 1 < events.size() && events[i + 1].rfind("text ", 0) == 0))
-            out.push_back(events[i]);
+    const std::vector<std::string> all = reports();
+    for (size_t i = 0; i < all.size(); ++i)
+        if (!(all[i] == "pos 0" && i + 1 < all.size() && all[i + 1].rfind("text ", 0) == 0))
+            out.push_back(all[i]);
     return out;
 }
 
 std::vector<std::string> texts() {
     std::vector<std::string> out;
-    for (const std::string& e : events)
+    for (const std::string& e : reports())
         if (e.rfind("text ", 0) == 0) out.push_back(e.substr(5));
     return out;
 }
 
 } // namespace
-
-HWND GetDlgItem(HWND dialog, int id) {
-    return dialog == fake_dialog && id == 1020 ? fake_bar : nullptr;
-}
-
-LRESULT SendMessageA(HWND window, UINT message, WPARAM wparam, LPARAM) {
-    if (window == fake_bar && message == PBM_SETPOS) events.push_back("pos " + std::to_string(wparam));
-    return 0;
-}
-
-BOOL SetWindowTextA(HWND window, const char* text) {
-    if (window == fake_label) events.push_back(std::string("text ") + text);
-    return TRUE;
-}
 
 namespace {
 
@@ -72,7 +65,7 @@ TEST_F(Sink_Fixture, ImportProgressFillsTwentyToEighty) {
     for (auto [percentage, expected] : cases) {
         events.clear();
         EXPECT_TRUE(quorin::scene::ImporterProgressCallback(nullptr, percentage, "ignored"));
-        EXPECT_EQ(events, std::vector<std::string>{expected});
+        EXPECT_EQ(reports(), std::vector<std::string>{expected});
     }
 }
 
@@ -127,7 +120,7 @@ TEST_F(Sink_Fixture, LoadingReportsEveryStep) {
     events.clear();
     EXPECT_FALSE(quorin::engine::instance()->load_scene("/nonexistent/file.fbx"));
     EXPECT_EQ(texts(), (std::vector<std::string>{"Creating scene...", "Loading from file..."}));
-    EXPECT_EQ(events.back(), "pos 10"); // the bar stays where the load stopped
+    EXPECT_EQ(reports().back(), "pos 10"); // the bar stays where the load stopped
 }
 
 TEST_F(Sink_Fixture, SavingReportsTenFiftyNinetyHundred) {
@@ -138,7 +131,7 @@ TEST_F(Sink_Fixture, SavingReportsTenFiftyNinetyHundred) {
     const std::string out = testing::TempDir() + "progress-save.fbx";
     EXPECT_TRUE(quorin::engine::instance()->m_scene->save_to_file(out.c_str(), "FBX binary (*.fbx)"));
     std::remove(out.c_str());
-    EXPECT_EQ(events, (std::vector<std::string>{"pos 0", "text Saving to file...", "pos 10", "pos 50", "pos 90",
+    EXPECT_EQ(reports(), (std::vector<std::string>{"pos 0", "text Saving to file...", "pos 10", "pos 50", "pos 90",
                                                 "pos 100"}));
 }
 
