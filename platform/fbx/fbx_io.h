@@ -2,6 +2,7 @@
 // FbxExporter.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,10 @@
 
 class FbxDocument;
 class FbxIOSettings;
+
+namespace fbx_assimp {
+struct parsed_file;
+}
 
 // Called with the import's percentage (0 to 100) as it advances; false asks to stop.
 typedef bool (*FbxProgressCallback)(void* args, float percentage, const char* status);
@@ -106,6 +111,8 @@ class FbxImporter : public FbxObject {
     FbxStatus status_;
     std::string file_name_;
     fbx_io::document document_;
+    // The parsed file of a reader other than FBX's.
+    std::shared_ptr<fbx_assimp::parsed_file> foreign_;
     bool initialized_ = false;
     FbxProgressCallback callback_ = nullptr;
     void* callback_args_ = nullptr;
