@@ -71,7 +71,8 @@ class FbxIOPluginRegistry {
     int FindReaderIDByDescription(const char* description) const;
     int FindReaderIDByExtension(const char* extension) const;
     bool ReaderIsFBX(int id) const { return id == fbx_binary_reader || id == fbx_ascii_reader; }
-    // The reader for a file, judged by its content; false when no reader recognises it.
+    // The reader for a file, judged by its content, and by its extension where the content
+    // says nothing (other formats than FBX only); false when no reader recognises it.
     bool DetectReaderFileFormat(const char* path, int& id) const;
 
     int GetWriterFormatCount() const;
@@ -83,7 +84,8 @@ class FbxIOPluginRegistry {
     bool WriterIsFBX(int id) const;
 
     // The reader judged from a file's first bytes, -1 when none recognises them.
-    static int detect_content(const unsigned char* data, size_t size);
+    // `file_size` is the whole file's (0: the bytes are the whole file).
+    static int detect_content(const unsigned char* data, size_t size, size_t file_size = 0);
 };
 
 class FbxImporter : public FbxObject {

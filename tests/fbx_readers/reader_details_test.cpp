@@ -1,0 +1,2 @@
+// Details of the readers on chosen files: placeholder, filled below.
+#include <gtest/gtest.h>
