@@ -146,7 +146,8 @@ void read_settings(context& c, double scale, const up_axis* axis, bool collada) 
 
 } // namespace
 
-std::shared_ptr<parsed_file> open_file(const std::string& path, FbxStatus& status) {
+std::shared_ptr<parsed_file> open_file(const std::string& path, const char* reader, FbxStatus& status) {
+    const std::string where = std::string(reader ? reader : "") + ": " + path + ": ";
     try {
         auto file = std::make_shared<parsed_file>();
         file->path = path;
@@ -157,12 +158,12 @@ std::shared_ptr<parsed_file> open_file(const std::string& path, FbxStatus& statu
         // No triangulation and no split: the load converts polygons as it does an FBX file's.
         file->scene = file->importer.ReadFile(path, 0);
         if (!file->scene || !file->scene->mRootNode) {
-            std::string reason = path + ": " + file->importer.GetErrorString();
+            std::string reason = where + file->importer.GetErrorString();
             status.SetCode(FbxStatus::eInvalidFile, reason.c_str());
             return nullptr;
         }
         if (file->scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) {
-            status.SetCode(FbxStatus::eInvalidFile, (path + ": the file holds no complete scene").c_str());
+            status.SetCode(FbxStatus::eInvalidFile, (where + "the file holds no complete scene").c_str());
             return nullptr;
         }
         std::string format;
@@ -173,7 +174,7 @@ std::shared_ptr<parsed_file> open_file(const std::string& path, FbxStatus& statu
         if (format.find("Collada") != std::string::npos) file->collada = true;
         return file;
     } catch (const std::exception& e) {
-        status.SetCode(FbxStatus::eInvalidFile, (path + ": " + e.what()).c_str());
+        status.SetCode(FbxStatus::eInvalidFile, (where + e.what()).c_str());
         return nullptr;
     }
 }

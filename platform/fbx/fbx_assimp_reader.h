@@ -15,8 +15,9 @@ namespace fbx_assimp {
 // A file the library has parsed, held between FbxImporter::Initialize and Import.
 struct parsed_file;
 
-// Parses the file; null, with the library's reason in the status, when it refuses it.
-std::shared_ptr<parsed_file> open_file(const std::string& path, FbxStatus& status);
+// Parses the file; null, with the reader's description and the library's reason in the
+// status, when it refuses it.
+std::shared_ptr<parsed_file> open_file(const std::string& path, const char* reader, FbxStatus& status);
 
 // Fills an empty scene from the parsed file: polygons as the file has them (not yet
 // triangulated or split per material), with the file's unit and up axis in the global
