@@ -9,7 +9,7 @@ namespace {
 using readers_test::summary;
 
 void PrintTo(const summary& s, std::ostream* os) {
-    *os << "{mesh nodes " << s.mesh_nodes << ", triangles " << s.triangles << ", materials " << s.materials
+    *os << "{nodes " << s.nodes << ", mesh nodes " << s.mesh_nodes << ", triangles " << s.triangles << ", materials " << s.materials
         << ", UV sets " << s.uv_sets << "}";
 }
 

@@ -81,6 +81,7 @@ void our_meshes(FbxNode* node, summary& s, std::set<const FbxSurfaceMaterial*>& 
 
 // A node of the library's tree counts when a mesh it lists has a polygon.
 void their_meshes(const aiScene& scene, const aiNode* node, summary& s) {
+    if (node != scene.mRootNode || node->mNumMeshes > 0) ++s.nodes;
     bool holds = false;
     for (unsigned i = 0; i < node->mNumMeshes; ++i) {
         const aiMesh* mesh = scene.mMeshes[node->mMeshes[i]];
@@ -114,6 +115,7 @@ summary ours(FbxScene* scene) {
     summary s;
     std::set<const FbxSurfaceMaterial*> materials;
     our_meshes(scene->GetRootNode(), s, materials);
+    s.nodes = scene->GetNodeCount() - 1;
     s.materials = static_cast<int>(materials.size());
     return s;
 }

@@ -33,6 +33,7 @@ std::vector<std::string> corpus_files();
 
 // Counts that both readers must agree on.
 struct summary {
+    int nodes = 0;      // below the root; a library root that holds meshes is a node
     int mesh_nodes = 0; // nodes that hold polygons
     int triangles = 0;  // after triangulation
     int materials = 0;  // distinct materials the polygons use
