@@ -24,9 +24,9 @@ struct rate_mode {
     FbxTime::EMode mode;
 };
 const rate_mode rate_modes[] = {
-    {24, FbxTime::eFrames24},   {25, FbxTime::ePAL},        {30, FbxTime::eFrames30},
-    {48, FbxTime::eFrames48},   {50, FbxTime::eFrames50},   {60, FbxTime::eFrames60},
-    {72, FbxTime::eFrames72},   {96, FbxTime::eFrames96},   {100, FbxTime::eFrames100},
+    {24, FbxTime::eFrames24},   {25, FbxTime::ePAL},      {30, FbxTime::eFrames30},
+    {48, FbxTime::eFrames48},   {50, FbxTime::eFrames50}, {60, FbxTime::eFrames60},
+    {72, FbxTime::eFrames72},   {96, FbxTime::eFrames96}, {100, FbxTime::eFrames100},
     {120, FbxTime::eFrames120},
 };
 

@@ -27,7 +27,8 @@ FbxFileTexture* texture_of(context& c, const aiMaterial& m, aiTextureType type) 
     if (stored.empty() || stored[0] == '*') return nullptr; // embedded in the file: nothing to name
     if (stored.rfind("file://", 0) == 0) stored.erase(0, 7);
     FbxString folder = FbxPathUtils::GetFolderName(c.file_path.c_str());
-    FbxFileTexture* texture = FbxFileTexture::Create(&c.scene, FbxPathUtils::GetFileName(stored.c_str(), false).Buffer());
+    FbxFileTexture* texture =
+        FbxFileTexture::Create(&c.scene, FbxPathUtils::GetFileName(stored.c_str(), false).Buffer());
     if (FbxPathUtils::IsRelative(stored.c_str())) {
         texture->SetRelativeFileName(FbxPathUtils::Clean(stored.c_str()).Buffer());
         texture->SetFileName(FbxPathUtils::Bind(folder.Buffer(), stored.c_str()).Buffer());
@@ -43,7 +44,8 @@ FbxSurfaceMaterial* make_material(context& c, const aiMaterial& m) {
     m.Get(AI_MATKEY_NAME, name);
     int model = aiShadingMode_Gouraud;
     m.Get(AI_MATKEY_SHADING_MODEL, model);
-    FbxDouble3 diffuse(0.8, 0.8, 0.8), ambient(0, 0, 0), specular(0, 0, 0), emissive(0, 0, 0), transparent(0, 0, 0);
+    FbxDouble3 diffuse(0.8, 0.8, 0.8), ambient(0, 0, 0), specular(0, 0, 0), emissive(0, 0, 0),
+        transparent(0, 0, 0);
     bool has_specular = get_color(m, AI_MATKEY_COLOR_SPECULAR, specular);
     get_color(m, AI_MATKEY_COLOR_DIFFUSE, diffuse);
     get_color(m, AI_MATKEY_COLOR_AMBIENT, ambient);

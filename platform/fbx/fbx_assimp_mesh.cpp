@@ -18,9 +18,7 @@ namespace {
 
 struct position_key {
     float x, y, z;
-    bool operator==(const position_key& o) const {
-        return std::memcmp(this, &o, sizeof(*this)) == 0;
-    }
+    bool operator==(const position_key& o) const { return std::memcmp(this, &o, sizeof(*this)) == 0; }
 };
 struct position_hash {
     size_t operator()(const position_key& k) const {
@@ -49,7 +47,8 @@ bool usable(context& c, const aiMesh* mesh) {
         if (face.mNumIndices > 0 && !face.mIndices) return false;
         for (unsigned i = 0; i < face.mNumIndices; ++i)
             if (face.mIndices[i] >= mesh->mNumVertices) {
-                c.warn(std::string("Mesh \"") + mesh->mName.C_Str() + "\": a face index is out of range; left out");
+                c.warn(std::string("Mesh \"") + mesh->mName.C_Str() +
+                       "\": a face index is out of range; left out");
                 return false;
             }
     }
@@ -98,7 +97,8 @@ void read_polygons(const std::vector<part>& parts, FbxMesh& mesh) {
     FbxLayerElementVertexColor* color = colors ? by_polygon_vertex(mesh.CreateElementVertexColor()) : nullptr;
     std::vector<FbxLayerElementUV*> uvs;
     for (unsigned k = 0; k < uv_sets; ++k)
-        uvs.push_back(by_polygon_vertex(mesh.CreateElementUV(("UVChannel_" + std::to_string(k + 1)).c_str())));
+        uvs.push_back(
+            by_polygon_vertex(mesh.CreateElementUV(("UVChannel_" + std::to_string(k + 1)).c_str())));
     for (const part& p : parts) {
         const aiMesh& m = *p.mesh;
         for (unsigned f = 0; f < m.mNumFaces; ++f) {
@@ -111,7 +111,8 @@ void read_polygons(const std::vector<part>& parts, FbxMesh& mesh) {
                 if (normal) normal->GetDirectArray().Add(to_fbx(m.mNormals[v], 0.0));
                 if (color) {
                     const aiColor4D* c = m.mColors[0];
-                    color->GetDirectArray().Add(c ? FbxColor(c[v].r, c[v].g, c[v].b, c[v].a) : FbxColor(1, 1, 1, 1));
+                    color->GetDirectArray().Add(c ? FbxColor(c[v].r, c[v].g, c[v].b, c[v].a)
+                                                  : FbxColor(1, 1, 1, 1));
                 }
                 for (unsigned k = 0; k < uv_sets; ++k) {
                     const aiVector3D* t = m.mTextureCoords[k];
@@ -178,7 +179,8 @@ void read_shapes(context& c, const std::vector<part>& parts, FbxMesh& mesh) {
         for (unsigned a = 0; m.mAnimMeshes && a < m.mNumAnimMeshes; ++a) {
             const aiAnimMesh* anim = m.mAnimMeshes[a];
             if (!anim || !anim->mVertices || anim->mNumVertices != m.mNumVertices) {
-                if (anim) c.warn(std::string("Morph target \"") + anim->mName.C_Str() + "\" does not fit its mesh");
+                if (anim)
+                    c.warn(std::string("Morph target \"") + anim->mName.C_Str() + "\" does not fit its mesh");
                 continue;
             }
             std::string name = anim->mName.length ? anim->mName.C_Str() : "target" + std::to_string(a);

@@ -45,7 +45,8 @@ struct up_axis {
 const up_axis up_axes[] = {
     {FbxAxisSystem(FbxAxisSystem::eYAxis, FbxAxisSystem::eParityOdd, FbxAxisSystem::eRightHanded),
      {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},
-    {FbxAxisSystem(FbxAxisSystem::eZAxis, static_cast<FbxAxisSystem::EFrontVector>(-FbxAxisSystem::eParityOdd),
+    {FbxAxisSystem(FbxAxisSystem::eZAxis,
+                   static_cast<FbxAxisSystem::EFrontVector>(-FbxAxisSystem::eParityOdd),
                    FbxAxisSystem::eRightHanded),
      {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}}},
     {FbxAxisSystem(FbxAxisSystem::eXAxis, FbxAxisSystem::eParityOdd, FbxAxisSystem::eRightHanded),
@@ -105,7 +106,8 @@ bool read_children(context& c, const aiNode& from, FbxNode& parent, const FbxAMa
                    int depth) {
     if (from.mNumChildren > 0 && !from.mChildren) return true;
     for (unsigned i = 0; i < from.mNumChildren; ++i)
-        if (from.mChildren[i] && !read_node(c, *from.mChildren[i], parent, parent_global, depth)) return false;
+        if (from.mChildren[i] && !read_node(c, *from.mChildren[i], parent, parent_global, depth))
+            return false;
     return true;
 }
 

@@ -29,7 +29,8 @@ bool FbxImporter::Initialize(const char* file_name, int reader_id, FbxIOSettings
         return false;
     }
     if (!registry->ReaderIsFBX(reader_id)) {
-        foreign_ = fbx_assimp::open_file(file_name_, registry->GetReaderFormatDescription(reader_id), status_);
+        foreign_ =
+            fbx_assimp::open_file(file_name_, registry->GetReaderFormatDescription(reader_id), status_);
         initialized_ = foreign_ != nullptr;
         return initialized_;
     }

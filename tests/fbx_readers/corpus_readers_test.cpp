@@ -9,8 +9,8 @@ namespace {
 using readers_test::summary;
 
 void PrintTo(const summary& s, std::ostream* os) {
-    *os << "{nodes " << s.nodes << ", mesh nodes " << s.mesh_nodes << ", triangles " << s.triangles << ", materials " << s.materials
-        << ", UV sets " << s.uv_sets << "}";
+    *os << "{nodes " << s.nodes << ", mesh nodes " << s.mesh_nodes << ", triangles " << s.triangles
+        << ", materials " << s.materials << ", UV sets " << s.uv_sets << "}";
 }
 
 TEST(ReaderCorpusTest, EveryFileReadsAsTheLibraryReadsItOrFailsCleanly) {

@@ -65,10 +65,8 @@ TEST(ReaderDetailsTest, CornersCarryTheLibrarysAttributesInFaceOrder) {
         const char* node;
     } cases[] = {
         {"Collada/kwxport_test_vcolors.dae", "Box01-node"}, // three meshes merged, colours
-        {"Collada/cube_with_2UVs.DAE", "node-Quader01"},
-        {"OBJ/cube_with_vertexcolors.obj", "cube"},
-        {"3DS/cube_with_diffuse_texture.3DS", "Quader01"},
-        {"OBJ/box.obj", "1"}, // quads
+        {"Collada/cube_with_2UVs.DAE", "node-Quader01"},    {"OBJ/cube_with_vertexcolors.obj", "cube"},
+        {"3DS/cube_with_diffuse_texture.3DS", "Quader01"},  {"OBJ/box.obj", "1"}, // quads
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -96,7 +94,8 @@ TEST(ReaderDetailsTest, CornersCarryTheLibrarysAttributesInFaceOrder) {
                     EXPECT_FLOAT_EQ(p[2], am->mVertices[v].z);
                     ASSERT_EQ(mesh->GetElementNormalCount(), am->mNormals ? 1 : 0);
                     if (am->mNormals) {
-                        EXPECT_FLOAT_EQ(mesh->GetElementNormal()->GetDirectArray().GetAt(corner)[1], am->mNormals[v].y);
+                        EXPECT_FLOAT_EQ(mesh->GetElementNormal()->GetDirectArray().GetAt(corner)[1],
+                                        am->mNormals[v].y);
                     }
                     ASSERT_EQ(mesh->GetElementVertexColorCount(), am->mColors[0] ? 1 : 0);
                     if (am->mColors[0]) {
@@ -180,7 +179,8 @@ TEST(ReaderDetailsTest, AnimationStacksReplayTheLibrarysKeys) {
         ASSERT_TRUE(theirs.scene && theirs.scene->mNumAnimations > 0);
         auto ours = load(path, false);
         ASSERT_TRUE(ours->ok) << ours->error;
-        ASSERT_EQ(ours->scene->GetSrcObjectCount<FbxAnimStack>(), static_cast<int>(theirs.scene->mNumAnimations));
+        ASSERT_EQ(ours->scene->GetSrcObjectCount<FbxAnimStack>(),
+                  static_cast<int>(theirs.scene->mNumAnimations));
         FbxAnimStack* stack = ours->scene->GetSrcObject<FbxAnimStack>(0);
         ours->scene->SetCurrentAnimationStack(stack);
         const aiAnimation* anim = theirs.scene->mAnimations[0];
@@ -240,8 +240,8 @@ TEST(ReaderDetailsTest, UpAxisAndUnitComeOutAsTheLibraryConvertsThem) {
         {"Collada/cube_with_2UVs.DAE", 100}, // inches, Z up
         {"Collada/duck.dae", 100},           // centimetres, Y up
         {"Collada/kwxport_test_vcolors.dae", 100},
-        {"3DS/test1.3ds", 1},                // Z up
-        {"DXF/wuson.dxf", 1},                // Z up
+        {"3DS/test1.3ds", 1}, // Z up
+        {"DXF/wuson.dxf", 1}, // Z up
         {"OBJ/spider.obj", 1},
     };
     for (const auto& c : cases) {
@@ -295,7 +295,8 @@ TEST(ReaderDetailsTest, MaterialsKeepTheirColoursAndTextureFiles) {
         FbxSurfaceMaterial* material = node->GetMaterial(0);
         const aiNode* from = find_node(theirs.scene->mRootNode, c.node);
         ASSERT_TRUE(from && from->mNumMeshes > 0);
-        const aiMaterial* am = theirs.scene->mMaterials[theirs.scene->mMeshes[from->mMeshes[0]]->mMaterialIndex];
+        const aiMaterial* am =
+            theirs.scene->mMaterials[theirs.scene->mMeshes[from->mMeshes[0]]->mMaterialIndex];
         aiString name;
         am->Get(AI_MATKEY_NAME, name);
         EXPECT_STREQ(material->GetName(), name.C_Str());

@@ -49,7 +49,8 @@ std::vector<std::string> corpus_files() {
         if (!fs::is_directory(root, ec)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(root, ec)) {
             std::string ext = entry.path().extension().string();
-            std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+            std::transform(ext.begin(), ext.end(), ext.begin(),
+                           [](unsigned char c) { return std::tolower(c); });
             if (entry.is_regular_file() && (ext == ".dae" || ext == ".obj" || ext == ".3ds" || ext == ".dxf"))
                 files.push_back(entry.path().string());
         }
