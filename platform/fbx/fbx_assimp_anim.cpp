@@ -1,6 +1,6 @@
 // The library's animations as animation stacks: one layer each, curve nodes on the animated
-// nodes' Lcl translation, rotation (quaternion keys as Euler degrees) and scaling, and the
-// time mode from the animation's ticks per second.
+// nodes' Lcl translation, rotation (quaternion keys as Euler degrees) and scaling and on the
+// morph targets' channel weights, and the time mode from the animation's ticks per second.
 #include <assimp/anim.h>
 #include <bit>
 #include <cmath>
@@ -9,6 +9,7 @@
 #include "fbx_anim.h"
 #include "fbx_assimp_internal.h"
 #include "fbx_curve.h"
+#include "fbx_deformer.h"
 #include "fbx_node.h"
 #include "fbx_scene.h"
 
@@ -64,24 +65,57 @@ struct channel_target {
     FbxScene& scene;
 };
 
-// A curve node on one of the node's transform properties with three curves.
-std::vector<curve_builder> curve_node(channel_target& t, FbxNode& node, FbxPropertyT<FbxDouble3>& property,
-                                      const char* name) {
-    FbxDouble3 rest = property.Get();
-    property.Set(rest);
+// A curve node on a property of `target`, one curve per component, each starting from the
+// property's value.
+std::vector<curve_builder> curve_node(channel_target& t, FbxObject& target, const char* property,
+                                      const char* name, std::initializer_list<const char*> components,
+                                      const double* rest) {
     FbxAnimCurveNode* cn = FbxAnimCurveNode::Create(&t.scene, name);
     t.layer.ConnectSrcObject(cn);
-    node.connect_src(cn, property.GetName());
+    target.connect_src(cn, property);
     std::vector<curve_builder> curves;
-    int axis = 0;
-    for (const char* component : {"d|X", "d|Y", "d|Z"}) {
+    for (const char* component : components) {
         FbxAnimCurve* curve = FbxAnimCurve::Create(&t.scene, "");
-        curve->default_value = rest[axis++];
+        curve->default_value = *rest++;
         cn->add_property(component, "Number", "", "A").values = {fbx_values::of_double(curve->default_value)};
         cn->connect_src(curve, component);
         curves.push_back({curve});
     }
     return curves;
+}
+
+// The same on one of the node's transform properties (which must exist to be animated).
+std::vector<curve_builder> curve_node(channel_target& t, FbxNode& node, FbxPropertyT<FbxDouble3>& property,
+                                      const char* name) {
+    FbxDouble3 rest = property.Get();
+    property.Set(rest);
+    return curve_node(t, node, property.GetName(), name, {"d|X", "d|Y", "d|Z"}, rest.mData);
+}
+
+// Morph weights (0..1) as keys of the blend-shape channels' DeformPercent (0..100).
+void read_morph_channel(context& c, channel_target& t, const aiMeshMorphAnim& morph, double rate) {
+    auto found = c.morph_channels.find(morph.mName.C_Str());
+    if (found == c.morph_channels.end()) {
+        c.warn(std::string("A morph animation names no mesh with targets: \"") + morph.mName.C_Str() + "\"");
+        return;
+    }
+    const std::vector<FbxBlendShapeChannel*>& channels = found->second;
+    std::vector<std::vector<curve_builder>> curves(channels.size());
+    for (unsigned k = 0; morph.mKeys && k < morph.mNumKeys; ++k) {
+        const aiMeshMorphKey& key = morph.mKeys[k];
+        for (unsigned j = 0; key.mValues && key.mWeights && j < key.mNumValuesAndWeights; ++j) {
+            unsigned target = key.mValues[j];
+            if (target >= channels.size() || !channels[target]) continue;
+            if (curves[target].empty()) {
+                FbxBlendShapeChannel& channel = *channels[target];
+                double rest = channel.DeformPercent.Get();
+                channel.DeformPercent.Set(rest);
+                curves[target] =
+                    curve_node(t, channel, "DeformPercent", "DeformPercent", {"d|DeformPercent"}, &rest);
+            }
+            curves[target][0].add(to_time(key.mTime, rate), key.mWeights[j] * 100.0);
+        }
+    }
 }
 
 // The Euler angles of `q` nearest to `previous`: the same rotation has two XYZ solutions,
@@ -178,6 +212,8 @@ void read_animations(context& c) {
         channel_target t{*layer, c.scene};
         for (unsigned ch = 0; anim->mChannels && ch < anim->mNumChannels; ++ch)
             if (anim->mChannels[ch]) read_channel(c, t, *anim->mChannels[ch], rate);
+        for (unsigned ch = 0; anim->mMorphMeshChannels && ch < anim->mNumMorphMeshChannels; ++ch)
+            if (anim->mMorphMeshChannels[ch]) read_morph_channel(c, t, *anim->mMorphMeshChannels[ch], rate);
         FbxTakeInfo info;
         info.mName = name.c_str();
         info.mImportName = info.mName;

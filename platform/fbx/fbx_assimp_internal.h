@@ -10,6 +10,7 @@
 #include "fbx_status.h"
 #include "fbx_types.h"
 
+class FbxBlendShapeChannel;
 class FbxMesh;
 class FbxNode;
 class FbxScene;
@@ -32,6 +33,9 @@ struct context {
     // Our material for each library material, made on first use.
     std::vector<FbxSurfaceMaterial*> materials;
     FbxSurfaceMaterial* fallback_material = nullptr;
+    // The blend-shape channel of each morph target (by its index in its mesh), by the name
+    // of the library mesh and of the node holding it: morph animations name either.
+    std::unordered_map<std::string, std::vector<FbxBlendShapeChannel*>> morph_channels;
 
     void warn(const std::string& text) { status.AddWarning(text); }
 };

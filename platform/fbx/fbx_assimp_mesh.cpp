@@ -170,12 +170,13 @@ void read_skin(context& c, const std::vector<part>& parts, FbxMesh& mesh, const 
 
 // One blend shape, one channel per morph target name, each with one target: the base
 // control points with the target's vertices moved.
-void read_shapes(context& c, const std::vector<part>& parts, FbxMesh& mesh) {
+void read_shapes(context& c, const std::vector<part>& parts, FbxMesh& mesh, const FbxNode& node) {
     FbxBlendShape* blend = nullptr;
     std::map<std::string, FbxShape*> targets;
     const std::vector<FbxVector4>& base = mesh.control_points();
     for (const part& p : parts) {
         const aiMesh& m = *p.mesh;
+        std::vector<FbxBlendShapeChannel*> channels(m.mAnimMeshes ? m.mNumAnimMeshes : 0, nullptr);
         for (unsigned a = 0; m.mAnimMeshes && a < m.mNumAnimMeshes; ++a) {
             const aiAnimMesh* anim = m.mAnimMeshes[a];
             if (!anim || !anim->mVertices || anim->mNumVertices != m.mNumVertices) {
@@ -199,7 +200,11 @@ void read_shapes(context& c, const std::vector<part>& parts, FbxMesh& mesh) {
             }
             for (unsigned v = 0; v < m.mNumVertices; ++v)
                 shape->SetControlPointAt(to_fbx(anim->mVertices[v]), p.point_of_vertex[v]);
+            channels[a] = shape->GetBlendShapeChannel();
         }
+        if (channels.empty()) continue;
+        c.morph_channels.emplace(m.mName.C_Str(), channels);
+        c.morph_channels.emplace(node.GetName(), channels);
     }
     for (auto& [name, shape] : targets) {
         for (int i = 0; i < static_cast<int>(base.size()); ++i)
@@ -237,7 +242,7 @@ void read_node_meshes(context& c, const aiNode& from, FbxNode& node) {
     node.SetNodeAttribute(mesh);
     auto global = c.globals.find(&from);
     read_skin(c, parts, *mesh, global == c.globals.end() ? FbxAMatrix() : global->second);
-    read_shapes(c, parts, *mesh);
+    read_shapes(c, parts, *mesh, node);
 }
 
 } // namespace fbx_assimp

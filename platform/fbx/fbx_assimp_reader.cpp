@@ -185,7 +185,7 @@ bool read_scene(const parsed_file& file, FbxScene& scene, FbxStatus& status,
                 const std::function<void(float)>& report) {
     try {
         const aiScene& source = *file.scene;
-        context c{source, scene, status, file.path, {}, {}, {}, {}};
+        context c{source, scene, status, file.path, {}, {}, {}, {}, nullptr, {}};
         c.materials.assign(source.mMaterials ? source.mNumMaterials : 0, nullptr);
         const aiNode& root = *source.mRootNode;
         double scale = 1.0;
@@ -202,9 +202,11 @@ bool read_scene(const parsed_file& file, FbxScene& scene, FbxStatus& status,
             set_transform(*top, root.mTransformation);
             top_global = to_fbx(root.mTransformation);
             c.by_name.emplace(root.mName.C_Str(), top);
+            c.nodes[&root] = top; // holds the root's meshes too
+            c.globals[&root] = top_global;
         }
         report(10.0f);
-        read_root_meshes(c, root, *top, top_global);
+        if (top == scene.GetRootNode()) read_root_meshes(c, root, *top, top_global);
         if (!read_children(c, root, *top, top_global, 1)) return false;
         report(30.0f);
         read_meshes(c, root);

@@ -339,6 +339,70 @@ TEST(ReaderDetailsTest, GlobalSettingsHoldTheFilesUnitAndUpAxis) {
     }
 }
 
+// The library reads morph targets alike whatever the format; of its test models only a glTF
+// cube has them, read here through the same reader by naming it.
+TEST(ReaderDetailsTest, MorphTargetsBecomeBlendShapeChannelsWithTheirAnimatedWeights) {
+    REQUIRE_MODEL(path, "glTF2/glTF-Sample-Models/AnimatedMorphCube-glTF/AnimatedMorphCube.gltf");
+    oracle theirs(path);
+    ASSERT_TRUE(theirs.scene && theirs.scene->mNumMeshes == 1 && theirs.scene->mNumAnimations == 1);
+    const aiMesh* am = theirs.scene->mMeshes[0];
+    ASSERT_EQ(am->mNumAnimMeshes, 2u);
+    auto ours = load(path, false, FbxIOPluginRegistry::collada_reader);
+    ASSERT_TRUE(ours->ok) << ours->error;
+    FbxNode* node = find_node(ours->scene, theirs.scene->mRootNode->mName.C_Str());
+    ASSERT_TRUE(node && node->GetMesh());
+    FbxMesh* mesh = node->GetMesh();
+    ASSERT_EQ(mesh->GetDeformerCount(FbxDeformer::eBlendShape), 1);
+    auto* blend = static_cast<FbxBlendShape*>(mesh->GetDeformer(0, FbxDeformer::eBlendShape));
+    ASSERT_EQ(blend->GetBlendShapeChannelCount(), 2);
+    for (int ch = 0; ch < 2; ++ch) {
+        SCOPED_TRACE(ch);
+        const aiAnimMesh* target = am->mAnimMeshes[ch];
+        FbxBlendShapeChannel* channel = blend->GetBlendShapeChannel(ch);
+        ASSERT_EQ(channel->GetTargetShapeCount(), 1);
+        FbxShape* shape = channel->GetTargetShape(0);
+        ASSERT_EQ(shape->GetControlPointsCount(), mesh->GetControlPointsCount());
+        EXPECT_DOUBLE_EQ(channel->DeformPercent.Get(), target->mWeight * 100.0);
+        for (unsigned f = 0; f < am->mNumFaces; ++f)
+            for (unsigned i = 0; i < am->mFaces[f].mNumIndices; ++i) {
+                unsigned v = am->mFaces[f].mIndices[i];
+                FbxVector4 p = shape->GetControlPointAt(
+                    mesh->GetPolygonVertex(static_cast<int>(f), static_cast<int>(i)));
+                EXPECT_FLOAT_EQ(p[0], target->mVertices[v].x);
+                EXPECT_FLOAT_EQ(p[1], target->mVertices[v].y);
+                EXPECT_FLOAT_EQ(p[2], target->mVertices[v].z);
+            }
+        // The moved points, and only they, are listed.
+        std::vector<int> moved;
+        for (int i = 0; i < mesh->GetControlPointsCount(); ++i)
+            if (shape->GetControlPointAt(i) != mesh->GetControlPointAt(i)) moved.push_back(i);
+        EXPECT_FALSE(moved.empty());
+        EXPECT_EQ(std::vector<int>(shape->GetControlPointIndices(),
+                                   shape->GetControlPointIndices() + shape->GetControlPointIndicesCount()),
+                  moved);
+    }
+    // The weights' keys, in percent, on each channel.
+    FbxAnimStack* stack = ours->scene->GetSrcObject<FbxAnimStack>(0);
+    ASSERT_TRUE(stack && stack->GetMemberCount() == 1);
+    const aiAnimation* anim = theirs.scene->mAnimations[0];
+    ASSERT_EQ(anim->mNumMorphMeshChannels, 1u);
+    const aiMeshMorphAnim* morph = anim->mMorphMeshChannels[0];
+    int checked = 0;
+    for (unsigned k = 0; k < morph->mNumKeys; ++k) {
+        const aiMeshMorphKey& key = morph->mKeys[k];
+        for (unsigned j = 0; j < key.mNumValuesAndWeights; ++j) {
+            FbxAnimCurve* curve =
+                mesh->GetShapeChannel(0, static_cast<int>(key.mValues[j]), stack->GetMember(0));
+            ASSERT_TRUE(curve);
+            FbxTime time;
+            time.SetSecondDouble(key.mTime / anim->mTicksPerSecond);
+            EXPECT_NEAR(curve->Evaluate(time), key.mWeights[j] * 100.0, 1e-3);
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
+
 TEST(ReaderDetailsTest, FilesTheLibraryRefusesFailWithItsReason) {
     namespace fs = std::filesystem;
     REQUIRE_MODEL(duck, "Collada/duck.dae");

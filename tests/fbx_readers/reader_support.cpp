@@ -21,12 +21,12 @@ loaded::~loaded() {
     if (manager) manager->Destroy();
 }
 
-std::unique_ptr<loaded> load(const std::string& path, bool convert) {
+std::unique_ptr<loaded> load(const std::string& path, bool convert, int reader) {
     auto out = std::make_unique<loaded>();
     out->manager = FbxManager::Create();
     out->scene = FbxScene::Create(out->manager, "My Scene");
     FbxImporter* importer = FbxImporter::Create(out->manager, "");
-    out->ok = importer->Initialize(path.c_str(), -1) && importer->Import(out->scene);
+    out->ok = importer->Initialize(path.c_str(), reader) && importer->Import(out->scene);
     out->error = importer->GetStatus().GetErrorString();
     importer->Destroy();
     if (!out->ok || !convert) return out;

@@ -24,9 +24,9 @@ struct loaded {
     ~loaded();
 };
 
-// Imports with the reader detected from the file (as the load does). With `convert`, then
-// the load's axis and unit conversions, triangulation and split per material.
-std::unique_ptr<loaded> load(const std::string& path, bool convert);
+// Imports with the reader detected from the file (as the load does) or the one given. With
+// `convert`, then the load's axis and unit conversions, triangulation and split per material.
+std::unique_ptr<loaded> load(const std::string& path, bool convert, int reader = -1);
 
 // The Collada, OBJ, 3DS and DXF files under the library's test models, sorted.
 std::vector<std::string> corpus_files();
