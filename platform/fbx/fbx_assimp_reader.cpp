@@ -6,6 +6,7 @@
 #include <assimp/commonMetaData.h>
 #include <assimp/config.h>
 #include <assimp/postprocess.h>
+#include <cctype>
 #include <cmath>
 #include <exception>
 
@@ -153,7 +154,7 @@ std::shared_ptr<parsed_file> open_file(const std::string& path, const char* read
     try {
         auto file = std::make_shared<parsed_file>();
         file->path = path;
-        file->collada = ends_with_ci(path, ".dae") || ends_with_ci(path, ".xml");
+        file->collada = ends_with_ci(path, ".dae");
         // Up axis and unit stay in the file's terms: the library folds them into its root
         // node's matrix, which the reader takes apart again.
         file->importer.SetPropertyBool(AI_CONFIG_IMPORT_NO_SKELETON_MESHES, true);
@@ -192,11 +193,14 @@ bool read_scene(const parsed_file& file, FbxScene& scene, FbxStatus& status,
         const up_axis* axis = nullptr;
         FbxNode* top = scene.GetRootNode();
         FbxAMatrix top_global;
-        if (split_root(root.mTransformation, scale, axis)) {
+        // Only a Collada unit is a scale the library applies; any other scale stays on a node.
+        if (split_root(root.mTransformation, scale, axis) &&
+            (file.collada || std::fabs(scale - 1.0) < 1e-6)) {
             read_settings(c, scale, axis, file.collada);
         } else {
-            // A root matrix of its own: kept on a node under ours.
-            read_settings(c, 1.0, nullptr, false);
+            // A root matrix of its own: kept on a node under ours (in metres for Collada,
+            // whose unit the library folded into it).
+            read_settings(c, 1.0, nullptr, file.collada);
             top = FbxNode::Create(&scene, root.mName.C_Str());
             scene.GetRootNode()->AddChild(top);
             set_transform(*top, root.mTransformation);
