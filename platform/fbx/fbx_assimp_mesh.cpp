@@ -1,6 +1,7 @@
 // The library meshes a node lists, merged into one FbxMesh: control points welded by exact
 // position, polygons as the file has them, a material element by polygon, normals, colours
 // and UV sets by polygon vertex, the skin and the blend shapes.
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <unordered_map>
@@ -149,6 +150,9 @@ void read_skin(context& c, const std::vector<part>& parts, FbxMesh& mesh, const 
                 }
                 cluster = FbxCluster::Create(&c.scene, name.c_str());
                 cluster->SetLink(link->second);
+                // A bone is a skeleton node, as an FBX file has it.
+                if (!link->second->GetNodeAttribute())
+                    link->second->SetNodeAttribute(FbxSkeleton::Create(&c.scene, name.c_str()));
                 cluster->SetLinkMode(FbxCluster::eNormalize);
                 cluster->SetTransformMatrix(mesh_global);
                 cluster->SetTransformLinkMatrix(mesh_global * to_fbx(bone->mOffsetMatrix).Inverse());

@@ -5,6 +5,7 @@
 #include <assimp/Importer.hpp>
 #include <assimp/scene.h>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -137,6 +138,8 @@ TEST(ReaderDetailsTest, SkinnedColladaHasOneClusterPerBoneWithItsWeightsAndBindM
     const aiBone* bone = am->mBones[0];
     ASSERT_TRUE(cluster->GetLink());
     EXPECT_STREQ(cluster->GetLink()->GetName(), bone->mName.C_Str());
+    ASSERT_TRUE(cluster->GetLink()->GetNodeAttribute());
+    EXPECT_EQ(cluster->GetLink()->GetNodeAttribute()->GetAttributeType(), FbxNodeAttribute::eSkeleton);
     // Each control point once, with the weight the library gives its vertices.
     std::vector<int> seen(mesh->GetControlPointsCount(), 0);
     for (int i = 0; i < cluster->GetControlPointIndicesCount(); ++i) {
@@ -401,6 +404,47 @@ TEST(ReaderDetailsTest, MorphTargetsBecomeBlendShapeChannelsWithTheirAnimatedWei
         }
     }
     EXPECT_GT(checked, 0);
+}
+
+int polygons(FbxScene* scene) {
+    int count = 0;
+    for (int i = 0; i < scene->GetSrcObjectCount<FbxMesh>(); ++i)
+        count += scene->GetSrcObject<FbxMesh>(i)->GetPolygonCount();
+    return count;
+}
+
+// What the readers make is what an FBX file holds: our FBX writer stores it and our FBX
+// reader gives it back.
+TEST(ReaderDetailsTest, ScenesReadFromOtherFormatsRoundTripThroughFbx) {
+    for (const char* file : {"Collada/box_nested_animation.dae", "OBJ/spider.obj", "3DS/RotatingCube.3DS",
+                             "Collada/kwxport_test_vcolors.dae", "DXF/wuson.dxf"}) {
+        SCOPED_TRACE(file);
+        REQUIRE_MODEL(path, file);
+        auto ours = load(path, false);
+        ASSERT_TRUE(ours->ok) << ours->error;
+        const std::string out =
+            ::testing::TempDir() + "readers_round_trip_" + std::to_string(getpid()) + ".fbx";
+        FbxExporter* exporter = FbxExporter::Create(ours->manager, "");
+        ASSERT_TRUE(exporter->SetFileExportVersion("FBX201300") && exporter->Initialize(out.c_str(), 0) &&
+                    exporter->Export(ours->scene))
+            << exporter->GetStatus().GetErrorString();
+        exporter->Destroy();
+        auto back = load(out, false);
+        std::remove(out.c_str());
+        ASSERT_TRUE(back->ok) << back->error;
+        EXPECT_EQ(back->scene->GetNodeCount(), ours->scene->GetNodeCount());
+        EXPECT_EQ(polygons(back->scene), polygons(ours->scene));
+        EXPECT_EQ(back->scene->GetSrcObjectCount<FbxCluster>(), ours->scene->GetSrcObjectCount<FbxCluster>());
+        EXPECT_EQ(back->scene->GetSrcObjectCount<FbxAnimCurve>(),
+                  ours->scene->GetSrcObjectCount<FbxAnimCurve>());
+        EXPECT_EQ(back->scene->GetSrcObjectCount<FbxSurfaceMaterial>(),
+                  ours->scene->GetSrcObjectCount<FbxSurfaceMaterial>());
+        EXPECT_TRUE(back->scene->GetGlobalSettings().GetAxisSystem() ==
+                    ours->scene->GetGlobalSettings().GetAxisSystem());
+        EXPECT_EQ(back->scene->GetGlobalSettings().GetSystemUnit(),
+                  ours->scene->GetGlobalSettings().GetSystemUnit());
+        EXPECT_EQ(readers_test::ours(back->scene), readers_test::ours(ours->scene));
+    }
 }
 
 TEST(ReaderDetailsTest, FilesTheLibraryRefusesFailWithItsReason) {
