@@ -9,12 +9,6 @@ namespace one_x_mesh {
 
 namespace {
 
-// The corners of a shared face: a on the removed vertex, b on the kept one.
-struct Corner_Pair {
-    int a;
-    int b;
-};
-
 bool contains(const std::vector<My_Face*>& faces, const My_Face* face) {
     return std::find(faces.begin(), faces.end(), face) != faces.end();
 }
@@ -25,8 +19,10 @@ bool Progressive_Mesh::contract_edge(My_Half_edge* h) {
     My_Vertex* a = h->vertex;
     My_Vertex* b = h->next->vertex;
 
-    std::vector<My_Face*> removal;
-    std::vector<Corner_Pair> pairs;
+    std::vector<My_Face*>& removal = removal_buffer;
+    std::vector<Corner_Pair>& pairs = pair_buffer;
+    removal.clear();
+    pairs.clear();
     for (My_Half_edge* s : a->half_edges) {
         for (My_Half_edge* t : b->half_edges) {
             if (t->face != s->face) continue;
@@ -37,10 +33,13 @@ bool Progressive_Mesh::contract_edge(My_Half_edge* h) {
         }
     }
 
-    Collapse_Record* record = new Collapse_Record;
+    Collapse_Record* record = collapse_pool.make();
+    record->removed_faces.reserve(removal.size());
+    if (a->half_edges.size() > removal.size()) record->changes.reserve(a->half_edges.size() - removal.size());
 
     // A's surviving corners move to B, each taking B's corner on its own side of a UV seam.
-    std::vector<My_Half_edge*> kept;
+    std::vector<My_Half_edge*>& kept = kept_buffer;
+    kept.clear();
     for (My_Half_edge* s : a->half_edges) {
         if (contains(removal, s->face)) continue;
         s->vertex = b;
@@ -57,13 +56,13 @@ bool Progressive_Mesh::contract_edge(My_Half_edge* h) {
                 break;
             }
         }
-        record->changes.push_back(new Attribute_Change{s, s->attribute, g});
+        record->changes.push_back(change_pool.make(s, s->attribute, g));
         s->attribute = g;
         kept.push_back(s);
     }
     for (My_Half_edge* t : b->half_edges)
         if (!contains(removal, t->face)) kept.push_back(t);
-    b->half_edges = kept;
+    b->half_edges.assign(kept.begin(), kept.end());
 
     // Re-cost the faces around B; a face's normal is refreshed only after its three costs.
     for (My_Half_edge* p : b->half_edges) {

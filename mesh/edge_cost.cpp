@@ -11,15 +11,9 @@ namespace one_x_mesh {
 
 namespace {
 
-struct Shared_Face {
-    My_Face* face;
-    int a_corner;
-    int sub_mesh;
-};
-
-// Faces that hold both a and b, in the order of a's half-edge list.
-std::vector<Shared_Face> shared_faces(const My_Vertex* a, const My_Vertex* b) {
-    std::vector<Shared_Face> shared;
+// Faces that hold both a and b, in the order of a's half-edge list, into `shared`.
+void shared_faces(const My_Vertex* a, const My_Vertex* b, std::vector<Shared_Face>& shared) {
+    shared.clear();
     for (My_Half_edge* from_a : a->half_edges) {
         for (My_Half_edge* from_b : b->half_edges) {
             if (from_b->face == from_a->face) {
@@ -28,7 +22,6 @@ std::vector<Shared_Face> shared_faces(const My_Vertex* a, const My_Vertex* b) {
             }
         }
     }
-    return shared;
 }
 
 int count_shared_faces(const My_Vertex* a, const My_Vertex* b) {
@@ -104,10 +97,12 @@ void Progressive_Mesh::calculate_face_normals() {
 bool Progressive_Mesh::is_symmetry_edge(My_Half_edge* half_edge) {
     My_Vertex* a = half_edge->vertex;
     My_Vertex* b = half_edge->next->vertex;
-    std::vector<int> opposite_ab;
+    std::vector<int>& opposite_ab = opposite_ab_buffer;
+    opposite_ab.clear();
     for (My_Half_edge* e : a->half_edges)
         if (e->next->vertex == b) opposite_ab.push_back(e->next->next->attribute);
-    std::vector<int> opposite_ba;
+    std::vector<int>& opposite_ba = opposite_ba_buffer;
+    opposite_ba.clear();
     for (My_Half_edge* e : b->half_edges)
         if (e->next->vertex == a) opposite_ba.push_back(e->next->next->attribute);
     if (opposite_ab.size() != opposite_ba.size()) return false;
@@ -171,7 +166,8 @@ float Progressive_Mesh::cost_of_edge(My_Half_edge* half_edge) {
     My_Vertex* a = half_edge->vertex;
     My_Vertex* b = half_edge->next->vertex;
     const float d = diag_sq;
-    std::vector<Shared_Face> shared = shared_faces(a, b);
+    std::vector<Shared_Face>& shared = shared_buffer;
+    shared_faces(a, b, shared);
 
     Vector3<float> ab = minus(b->position, a->position);
     float q = ab.x * ab.x + ab.y * ab.y + ab.z * ab.z;
