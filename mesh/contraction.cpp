@@ -23,14 +23,12 @@ bool Progressive_Mesh::contract_edge(My_Half_edge* h) {
     std::vector<Corner_Pair>& pairs = pair_buffer;
     removal.clear();
     pairs.clear();
+    // The faces holding both; each vertex's list holds exactly its live outgoing half-edges.
     for (My_Half_edge* s : a->half_edges) {
-        for (My_Half_edge* t : b->half_edges) {
-            if (t->face != s->face) continue;
-            removal.push_back(s->face);
-            int b_corner = s->next->vertex == b ? s->next->attribute : s->next->next->attribute;
-            pairs.push_back({s->attribute, b_corner});
-            break;
-        }
+        bool b_next = s->next->vertex == b;
+        if (!b_next && s->next->next->vertex != b) continue;
+        removal.push_back(s->face);
+        pairs.push_back({s->attribute, b_next ? s->next->attribute : s->next->next->attribute});
     }
 
     Collapse_Record* record = collapse_pool.make();
@@ -64,6 +62,10 @@ bool Progressive_Mesh::contract_edge(My_Half_edge* h) {
         if (!contains(removal, t->face)) kept.push_back(t);
     b->half_edges.assign(kept.begin(), kept.end());
 
+    for (My_Face* f : removal)
+        f->alive = false;
+    a->alive = false;
+
     // Re-cost the faces around B; a face's normal is refreshed only after its three costs.
     for (My_Half_edge* p : b->half_edges) {
         My_Half_edge* around[3] = {p, p->next, p->next->next};
@@ -77,7 +79,6 @@ bool Progressive_Mesh::contract_edge(My_Half_edge* h) {
     }
 
     for (My_Face* f : removal) {
-        f->alive = false;
         --live_faces;
         record->removed_faces.push_back(f);
         My_Half_edge* around[3] = {f->half_edge, f->half_edge->next, f->half_edge->next->next};
@@ -94,7 +95,6 @@ bool Progressive_Mesh::contract_edge(My_Half_edge* h) {
         }
     }
 
-    a->alive = false;
     record->from = a;
     record->to = b;
     if (h->cost >= diag_sq) record->applicable = false;

@@ -11,29 +11,36 @@ namespace one_x_mesh {
 
 namespace {
 
+// True when the face of `from_a` is live and also holds b: what a search of b's list finds, as
+// a live vertex's list holds its live outgoing half-edges. A contraction marks its faces and
+// the removed vertex dead before it re-costs, while their third corners are still listed.
+bool face_holds(const My_Half_edge* from_a, const My_Vertex* b) {
+    return (from_a->next->vertex == b || from_a->next->next->vertex == b) && from_a->face->alive;
+}
+
 // Faces that hold both a and b, in the order of a's half-edge list, into `shared`.
 void shared_faces(const My_Vertex* a, const My_Vertex* b, std::vector<Shared_Face>& shared) {
     shared.clear();
-    for (My_Half_edge* from_a : a->half_edges) {
-        for (My_Half_edge* from_b : b->half_edges) {
-            if (from_b->face == from_a->face) {
-                shared.push_back({from_a->face, from_a->attribute, from_a->face->sub_mesh});
-                break;
-            }
-        }
-    }
+    for (My_Half_edge* from_a : a->half_edges)
+        if (face_holds(from_a, b)) shared.push_back({from_a->face, from_a->attribute, from_a->face->sub_mesh});
 }
 
 int count_shared_faces(const My_Vertex* a, const My_Vertex* b) {
     int count = 0;
-    for (My_Half_edge* from_a : a->half_edges) {
-        for (My_Half_edge* from_b : b->half_edges) {
-            if (from_b->face == from_a->face) {
-                ++count;
-                break;
+    if (!a->alive) {
+        // The vertex being contracted away keeps its old list: search b's list as it stands.
+        for (const My_Half_edge* from_a : a->half_edges) {
+            for (const My_Half_edge* from_b : b->half_edges) {
+                if (from_b->face == from_a->face) {
+                    ++count;
+                    break;
+                }
             }
         }
+        return count;
     }
+    for (const My_Half_edge* from_a : a->half_edges)
+        if (face_holds(from_a, b)) ++count;
     return count;
 }
 
@@ -193,10 +200,7 @@ float Progressive_Mesh::cost_of_edge(My_Half_edge* half_edge) {
         }
         if (m > curvature) curvature = m;
 
-        bool is_shared = false;
-        for (const Shared_Face& s : shared)
-            is_shared = is_shared || s.face == f;
-        if (is_shared) continue;
+        if (face_holds(e, b)) continue;
 
         if (protect_shape) {
             // The triangle that f becomes: (B, V1, V2).
