@@ -28,9 +28,13 @@ void PQueue::enQueue(My_Half_edge* half_edge) {
 
 void PQueue::bubbleDown(int index) {
     std::size_t i = static_cast<std::size_t>(index);
+    const std::size_t size = heap.size();
     for (;;) {
         std::size_t left = 2 * i;
         std::size_t right = 2 * i + 1;
+        // The grandchildren are compared next: fetch their records while these are compared.
+        for (std::size_t g = 2 * left; g < 2 * left + 4 && g < size; ++g)
+            __builtin_prefetch(heap[g]);
         bool left_cheaper = left < heap.size() && heap[i]->cost > heap[left]->cost;
         bool right_cheaper = right < heap.size() && heap[i]->cost > heap[right]->cost;
         int direction = NONE;
