@@ -95,6 +95,8 @@ bool Progressive_Mesh::contract_edge(My_Half_edge* h) {
         }
     }
 
+    // Nothing reads the removed vertex's list again: its storage goes back now.
+    std::vector<My_Half_edge*>().swap(a->half_edges);
     record->from = a;
     record->to = b;
     if (h->cost >= diag_sq) record->applicable = false;
@@ -142,6 +144,8 @@ void Progressive_Mesh::create_progressive_mesh(
     }
     set_progress(100);
     current_level = static_cast<int>(collapses.size());
+    // The queue is done with; its entries stay as they are, only spare room is returned.
+    queue.heap.shrink_to_fit();
 }
 
 } // namespace one_x_mesh

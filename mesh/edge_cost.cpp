@@ -161,6 +161,7 @@ void Progressive_Mesh::calculate_cost_of_edges() {
 
     set_status_text("Calculating costs...");
     counter = 0;
+    queue.heap.reserve(queue.heap.size() + half_edges.size());
     for (My_Half_edge* h : half_edges) {
         h->cost = cost_of_edge(h);
         queue.enQueue(h);

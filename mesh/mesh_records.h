@@ -26,15 +26,16 @@ struct My_Face {
     Vector3<float> normal{};
 };
 
-// The directed edge from `vertex` to `next->vertex`; there is no twin pointer.
+// The directed edge from `vertex` to `next->vertex`; there is no twin pointer. Pointers first,
+// so that the record packs into 40 bytes.
 struct My_Half_edge {
-    bool alive = true;
-    int heap_index = -1;
     My_Vertex* vertex = nullptr;
-    int attribute = 0; // input corner whose normal, colour and UV this corner uses
     My_Face* face = nullptr;
     My_Half_edge* next = nullptr;
+    int heap_index = -1;
+    int attribute = 0; // input corner whose normal, colour and UV this corner uses
     float cost = 0.0f;
+    bool alive = true;
 };
 
 struct Attribute_Change {
