@@ -1,5 +1,5 @@
 // Records of a progressive mesh: welded vertices, faces, half-edges and the collapse history.
-// Each record is a separate heap object; the mesh owns them through vectors of raw pointers.
+// The mesh keeps the records in pools and reaches them through vectors of raw pointers.
 #pragma once
 
 #include <vector>
@@ -49,7 +49,7 @@ struct Collapse_Record {
     My_Vertex* from = nullptr;
     My_Vertex* to = nullptr;
     std::vector<My_Face*> removed_faces;    // not owned
-    std::vector<Attribute_Change*> changes; // owned (freed by the mesh)
+    std::vector<Attribute_Change*> changes; // not owned (held in the mesh's pool)
 };
 
 } // namespace one_x_mesh
