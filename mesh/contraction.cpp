@@ -9,12 +9,6 @@ namespace one_x_mesh {
 
 namespace {
 
-// The corners of a shared face: a on the removed vertex, b on the kept one.
-struct Corner_Pair {
-    int a;
-    int b;
-};
-
 bool contains(const std::vector<My_Face*>& faces, const My_Face* face) {
     return std::find(faces.begin(), faces.end(), face) != faces.end();
 }
@@ -25,22 +19,25 @@ bool Progressive_Mesh::contract_edge(My_Half_edge* h) {
     My_Vertex* a = h->vertex;
     My_Vertex* b = h->next->vertex;
 
-    std::vector<My_Face*> removal;
-    std::vector<Corner_Pair> pairs;
+    std::vector<My_Face*>& removal = removal_buffer;
+    std::vector<Corner_Pair>& pairs = pair_buffer;
+    removal.clear();
+    pairs.clear();
+    // The faces holding both; each vertex's list holds exactly its live outgoing half-edges.
     for (My_Half_edge* s : a->half_edges) {
-        for (My_Half_edge* t : b->half_edges) {
-            if (t->face != s->face) continue;
-            removal.push_back(s->face);
-            int b_corner = s->next->vertex == b ? s->next->attribute : s->next->next->attribute;
-            pairs.push_back({s->attribute, b_corner});
-            break;
-        }
+        bool b_next = s->next->vertex == b;
+        if (!b_next && s->next->next->vertex != b) continue;
+        removal.push_back(s->face);
+        pairs.push_back({s->attribute, b_next ? s->next->attribute : s->next->next->attribute});
     }
 
-    Collapse_Record* record = new Collapse_Record;
+    Collapse_Record* record = collapse_pool.make();
+    record->removed_faces.reserve(removal.size());
+    if (a->half_edges.size() > removal.size()) record->changes.reserve(a->half_edges.size() - removal.size());
 
     // A's surviving corners move to B, each taking B's corner on its own side of a UV seam.
-    std::vector<My_Half_edge*> kept;
+    std::vector<My_Half_edge*>& kept = kept_buffer;
+    kept.clear();
     for (My_Half_edge* s : a->half_edges) {
         if (contains(removal, s->face)) continue;
         s->vertex = b;
@@ -57,13 +54,17 @@ bool Progressive_Mesh::contract_edge(My_Half_edge* h) {
                 break;
             }
         }
-        record->changes.push_back(new Attribute_Change{s, s->attribute, g});
+        record->changes.push_back(change_pool.make(s, s->attribute, g));
         s->attribute = g;
         kept.push_back(s);
     }
     for (My_Half_edge* t : b->half_edges)
         if (!contains(removal, t->face)) kept.push_back(t);
-    b->half_edges = kept;
+    b->half_edges.assign(kept.begin(), kept.end());
+
+    for (My_Face* f : removal)
+        f->alive = false;
+    a->alive = false;
 
     // Re-cost the faces around B; a face's normal is refreshed only after its three costs.
     for (My_Half_edge* p : b->half_edges) {
@@ -78,7 +79,6 @@ bool Progressive_Mesh::contract_edge(My_Half_edge* h) {
     }
 
     for (My_Face* f : removal) {
-        f->alive = false;
         --live_faces;
         record->removed_faces.push_back(f);
         My_Half_edge* around[3] = {f->half_edge, f->half_edge->next, f->half_edge->next->next};
@@ -95,7 +95,8 @@ bool Progressive_Mesh::contract_edge(My_Half_edge* h) {
         }
     }
 
-    a->alive = false;
+    // Nothing reads the removed vertex's list again: its storage goes back now.
+    std::vector<My_Half_edge*>().swap(a->half_edges);
     record->from = a;
     record->to = b;
     if (h->cost >= diag_sq) record->applicable = false;
@@ -143,6 +144,8 @@ void Progressive_Mesh::create_progressive_mesh(
     }
     set_progress(100);
     current_level = static_cast<int>(collapses.size());
+    // The queue is done with; its entries stay as they are, only spare room is returned.
+    queue.heap.shrink_to_fit();
 }
 
 } // namespace one_x_mesh

@@ -11,36 +11,36 @@ namespace one_x_mesh {
 
 namespace {
 
-struct Shared_Face {
-    My_Face* face;
-    int a_corner;
-    int sub_mesh;
-};
+// True when the face of `from_a` is live and also holds b: what a search of b's list finds, as
+// a live vertex's list holds its live outgoing half-edges. A contraction marks its faces and
+// the removed vertex dead before it re-costs, while their third corners are still listed.
+bool face_holds(const My_Half_edge* from_a, const My_Vertex* b) {
+    return (from_a->next->vertex == b || from_a->next->next->vertex == b) && from_a->face->alive;
+}
 
-// Faces that hold both a and b, in the order of a's half-edge list.
-std::vector<Shared_Face> shared_faces(const My_Vertex* a, const My_Vertex* b) {
-    std::vector<Shared_Face> shared;
-    for (My_Half_edge* from_a : a->half_edges) {
-        for (My_Half_edge* from_b : b->half_edges) {
-            if (from_b->face == from_a->face) {
-                shared.push_back({from_a->face, from_a->attribute, from_a->face->sub_mesh});
-                break;
-            }
-        }
-    }
-    return shared;
+// Faces that hold both a and b, in the order of a's half-edge list, into `shared`.
+void shared_faces(const My_Vertex* a, const My_Vertex* b, std::vector<Shared_Face>& shared) {
+    shared.clear();
+    for (My_Half_edge* from_a : a->half_edges)
+        if (face_holds(from_a, b)) shared.push_back({from_a->face, from_a->attribute, from_a->face->sub_mesh});
 }
 
 int count_shared_faces(const My_Vertex* a, const My_Vertex* b) {
     int count = 0;
-    for (My_Half_edge* from_a : a->half_edges) {
-        for (My_Half_edge* from_b : b->half_edges) {
-            if (from_b->face == from_a->face) {
-                ++count;
-                break;
+    if (!a->alive) {
+        // The vertex being contracted away keeps its old list: search b's list as it stands.
+        for (const My_Half_edge* from_a : a->half_edges) {
+            for (const My_Half_edge* from_b : b->half_edges) {
+                if (from_b->face == from_a->face) {
+                    ++count;
+                    break;
+                }
             }
         }
+        return count;
     }
+    for (const My_Half_edge* from_a : a->half_edges)
+        if (face_holds(from_a, b)) ++count;
     return count;
 }
 
@@ -104,10 +104,12 @@ void Progressive_Mesh::calculate_face_normals() {
 bool Progressive_Mesh::is_symmetry_edge(My_Half_edge* half_edge) {
     My_Vertex* a = half_edge->vertex;
     My_Vertex* b = half_edge->next->vertex;
-    std::vector<int> opposite_ab;
+    std::vector<int>& opposite_ab = opposite_ab_buffer;
+    opposite_ab.clear();
     for (My_Half_edge* e : a->half_edges)
         if (e->next->vertex == b) opposite_ab.push_back(e->next->next->attribute);
-    std::vector<int> opposite_ba;
+    std::vector<int>& opposite_ba = opposite_ba_buffer;
+    opposite_ba.clear();
     for (My_Half_edge* e : b->half_edges)
         if (e->next->vertex == a) opposite_ba.push_back(e->next->next->attribute);
     if (opposite_ab.size() != opposite_ba.size()) return false;
@@ -159,6 +161,7 @@ void Progressive_Mesh::calculate_cost_of_edges() {
 
     set_status_text("Calculating costs...");
     counter = 0;
+    queue.heap.reserve(queue.heap.size() + half_edges.size());
     for (My_Half_edge* h : half_edges) {
         h->cost = cost_of_edge(h);
         queue.enQueue(h);
@@ -171,7 +174,8 @@ float Progressive_Mesh::cost_of_edge(My_Half_edge* half_edge) {
     My_Vertex* a = half_edge->vertex;
     My_Vertex* b = half_edge->next->vertex;
     const float d = diag_sq;
-    std::vector<Shared_Face> shared = shared_faces(a, b);
+    std::vector<Shared_Face>& shared = shared_buffer;
+    shared_faces(a, b, shared);
 
     Vector3<float> ab = minus(b->position, a->position);
     float q = ab.x * ab.x + ab.y * ab.y + ab.z * ab.z;
@@ -197,10 +201,7 @@ float Progressive_Mesh::cost_of_edge(My_Half_edge* half_edge) {
         }
         if (m > curvature) curvature = m;
 
-        bool is_shared = false;
-        for (const Shared_Face& s : shared)
-            is_shared = is_shared || s.face == f;
-        if (is_shared) continue;
+        if (face_holds(e, b)) continue;
 
         if (protect_shape) {
             // The triangle that f becomes: (B, V1, V2).

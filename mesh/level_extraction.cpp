@@ -48,7 +48,21 @@ void Progressive_Mesh::get_triangle_list(int level, int* triangles, int* length
     }
 
     // Records from the last down to the current level remove exactly the faces present now.
-    std::vector<std::vector<int>> lists(static_cast<std::size_t>(sub_mesh_count));
+    // A first pass counts each block's triangles; the second writes them in place.
+    std::vector<int>& offsets = block_offsets;
+    offsets.assign(static_cast<std::size_t>(sub_mesh_count), 0);
+    for (int j = record_count - 1; j >= current_level; --j)
+        for (const My_Face* face : collapses[j]->removed_faces)
+            offsets[static_cast<std::size_t>(face->sub_mesh)] += 3;
+    int written = 0;
+    for (int& offset : offsets) {
+        int count = offset;
+        triangles[written] = count;
+        offset = written + 1;
+        written += count + 1;
+    }
+    *length = written;
+
 #ifdef TRIMBATCH_BUILD
     *area = 0.0;
 #endif
@@ -57,10 +71,11 @@ void Progressive_Mesh::get_triangle_list(int level, int* triangles, int* length
             const My_Half_edge* e1 = face->half_edge;
             const My_Half_edge* e2 = e1->next;
             const My_Half_edge* e3 = e2->next;
-            std::vector<int>& list = lists[static_cast<std::size_t>(face->sub_mesh)];
-            list.push_back(e1->attribute);
-            list.push_back(e2->attribute);
-            list.push_back(e3->attribute);
+            int& at = offsets[static_cast<std::size_t>(face->sub_mesh)];
+            triangles[at] = e1->attribute;
+            triangles[at + 1] = e2->attribute;
+            triangles[at + 2] = e3->attribute;
+            at += 3;
 #ifdef TRIMBATCH_BUILD
             const Vector3<float>& p1 = e1->vertex->position;
             const Vector3<float>& p2 = e2->vertex->position;
@@ -75,14 +90,6 @@ void Progressive_Mesh::get_triangle_list(int level, int* triangles, int* length
 #endif
         }
     }
-
-    int written = 0;
-    for (const std::vector<int>& list : lists) {
-        triangles[written++] = static_cast<int>(list.size());
-        for (int corner : list)
-            triangles[written++] = corner;
-    }
-    *length = written;
 }
 
 } // namespace one_x_mesh

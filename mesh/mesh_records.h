@@ -1,5 +1,5 @@
 // Records of a progressive mesh: welded vertices, faces, half-edges and the collapse history.
-// Each record is a separate heap object; the mesh owns them through vectors of raw pointers.
+// The mesh keeps the records in pools and reaches them through vectors of raw pointers.
 #pragma once
 
 #include <vector>
@@ -26,15 +26,16 @@ struct My_Face {
     Vector3<float> normal{};
 };
 
-// The directed edge from `vertex` to `next->vertex`; there is no twin pointer.
+// The directed edge from `vertex` to `next->vertex`; there is no twin pointer. Pointers first,
+// so that the record packs into 40 bytes.
 struct My_Half_edge {
-    bool alive = true;
-    int heap_index = -1;
     My_Vertex* vertex = nullptr;
-    int attribute = 0; // input corner whose normal, colour and UV this corner uses
     My_Face* face = nullptr;
     My_Half_edge* next = nullptr;
+    int heap_index = -1;
+    int attribute = 0; // input corner whose normal, colour and UV this corner uses
     float cost = 0.0f;
+    bool alive = true;
 };
 
 struct Attribute_Change {
@@ -48,7 +49,7 @@ struct Collapse_Record {
     My_Vertex* from = nullptr;
     My_Vertex* to = nullptr;
     std::vector<My_Face*> removed_faces;    // not owned
-    std::vector<Attribute_Change*> changes; // owned (freed by the mesh)
+    std::vector<Attribute_Change*> changes; // not owned (held in the mesh's pool)
 };
 
 } // namespace one_x_mesh

@@ -23,9 +23,6 @@ class PQueue {
     // Takes a queued half-edge out. The last element fills the hole and is sifted down only,
     // so it may stay below a dearer parent: that order is kept, never repaired.
     void remove(My_Half_edge* half_edge);
-
-  private:
-    void swap_entries(int a, int b);
 };
 
 } // namespace one_x_mesh

@@ -8,25 +8,8 @@
 
 namespace one_x_mesh {
 
-Progressive_Mesh::~Progressive_Mesh() {
-    for (My_Vertex* vertex : vertices)
-        delete vertex;
-    for (My_Face* face : faces)
-        delete face;
-    for (My_Half_edge* half_edge : half_edges)
-        delete half_edge;
-    for (Collapse_Record* record : collapses) {
-        for (Attribute_Change* change : record->changes)
-            delete change;
-        delete record;
-    }
-    for (Vector3<float>* normal : normals)
-        delete normal;
-    for (Vector4<float>* color : colors)
-        delete color;
-    for (Vector2<float>* uv : uvs)
-        delete uv;
-}
+// The records live in the pools, which free them.
+Progressive_Mesh::~Progressive_Mesh() = default;
 
 namespace {
 
@@ -40,13 +23,39 @@ void extend_box(Vector3<float>& box_min, Vector3<float>& box_max, const Vector3<
     if (p.z < box_min.z) box_min.z = p.z;
 }
 
-// Copies an attribute array only when it covers every corner up to `highest_corner`.
+// Copies an attribute array only when it covers every corner up to `highest_corner`; `target`
+// points into the copy held by `store`.
 template <typename T>
-void copy_attributes(std::vector<T*>& target, const T* source, int count, int highest_corner) {
+void copy_attributes(std::vector<T*>& target, Record_Pool<T>& store, const T* source, int count,
+                     int highest_corner) {
     if (source == nullptr || count <= 0 || count <= highest_corner) return;
-    target.reserve(static_cast<std::size_t>(count));
+    store.reserve(static_cast<std::size_t>(count));
+    target.reserve(target.size() + static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
-        target.push_back(new T(source[i]));
+        target.push_back(store.make(source[i]));
+}
+
+// Calls visit(corners, block) for every triangle of the index blocks whose corners all lie
+// inside the positions, block by block; returns the number of blocks read. A block's number is
+// its place in the array, empty or not.
+template <typename Visit>
+int for_each_inside_triangle(const int* triangles, int triangle_count, int position_count, Visit visit) {
+    int w = 0;
+    int k = 0;
+    while (w < triangle_count) {
+        int n = triangles[w];
+        if (n < 0 || n % 3 != 0 || n > triangle_count - w - 1) break;
+        for (int t = 0; t < n; t += 3) {
+            const int* corner = triangles + w + 1 + t;
+            bool inside = true;
+            for (int j = 0; j < 3; ++j)
+                inside = inside && corner[j] >= 0 && corner[j] < position_count;
+            if (inside) visit(corner, k);
+        }
+        w += n + 1;
+        k += 1;
+    }
+    return k;
 }
 
 } // namespace
@@ -63,68 +72,85 @@ void Progressive_Mesh::load_mesh_from_array(const Vector3<float>* positions, int
     // Weld: identical bit patterns always share a vertex.
     std::vector<int> vertex_of_corner(static_cast<std::size_t>(position_count));
     {
+        std::vector<int> first_corners;
         std::unordered_map<Vector3<float>, int, PositionHash, PositionCompare> weld;
+        const int first_number = static_cast<int>(vertices.size());
         for (int i = 0; i < position_count; ++i) {
             auto found = weld.find(positions[i]);
             if (found != weld.end()) {
                 vertex_of_corner[i] = found->second;
                 continue;
             }
-            My_Vertex* vertex = new My_Vertex;
-            vertex->position = positions[i];
-            extend_box(bbox_min, bbox_max, positions[i]);
-            int number = static_cast<int>(vertices.size());
+            int number = first_number + static_cast<int>(first_corners.size());
             weld.emplace(positions[i], number);
             vertex_of_corner[i] = number;
+            first_corners.push_back(i);
+        }
+        vertex_pool.reserve(first_corners.size());
+        vertices.reserve(vertices.size() + first_corners.size());
+        for (int i : first_corners) {
+            My_Vertex* vertex = vertex_pool.make();
+            vertex->position = positions[i];
+            extend_box(bbox_min, bbox_max, positions[i]);
             vertices.push_back(vertex);
         }
     }
     set_progress(40);
 
-    // Faces, block by block; a block's number is its place in the array, empty or not.
-    int highest_corner = -1;
-    int w = 0;
-    int k = 0;
-    while (w < triangle_count) {
-        int n = triangles[w];
-        if (n < 0 || n % 3 != 0 || n > triangle_count - w - 1) break;
-        for (int t = 0; t < n; t += 3) {
-            const int* corner = triangles + w + 1 + t;
-            bool inside = true;
+    // Faces: a first pass counts them and each vertex's half-edges, so that every list is
+    // allocated once at its final size.
+    auto welded = [&](const int* corner, int* u) {
+        for (int j = 0; j < 3; ++j)
+            u[j] = vertex_of_corner[static_cast<std::size_t>(corner[j])];
+        return u[0] != u[1] && u[1] != u[2] && u[2] != u[0];
+    };
+    std::size_t face_count = 0;
+    {
+        std::vector<int> valence(vertices.size());
+        for_each_inside_triangle(triangles, triangle_count, position_count, [&](const int* corner, int) {
+            int u[3];
+            if (!welded(corner, u)) return;
+            ++face_count;
             for (int j = 0; j < 3; ++j)
-                inside = inside && corner[j] >= 0 && corner[j] < position_count;
-            if (!inside) continue;
-            for (int j = 0; j < 3; ++j)
-                if (corner[j] > highest_corner) highest_corner = corner[j];
-            int u[3] = {vertex_of_corner[corner[0]], vertex_of_corner[corner[1]],
-                        vertex_of_corner[corner[2]]};
-            if (u[0] == u[1] || u[1] == u[2] || u[2] == u[0]) continue;
-
-            My_Face* face = new My_Face;
-            face->sub_mesh = k;
-            My_Half_edge* h[3] = {new My_Half_edge, new My_Half_edge, new My_Half_edge};
-            for (int j = 0; j < 3; ++j) {
-                h[j]->next = h[(j + 1) % 3];
-                h[j]->face = face;
-                h[j]->vertex = vertices[u[j]];
-                h[j]->attribute = corner[j];
-            }
-            for (int j = 0; j < 3; ++j) {
-                h[j]->vertex->half_edges.push_back(h[j]);
-                half_edges.push_back(h[j]);
-            }
-            face->half_edge = h[0];
-            faces.push_back(face);
-        }
-        w += n + 1;
-        k += 1;
+                ++valence[static_cast<std::size_t>(u[j])];
+        });
+        for (std::size_t v = 0; v < vertices.size(); ++v)
+            if (valence[v] > 0) vertices[v]->half_edges.reserve(vertices[v]->half_edges.size() + valence[v]);
     }
-    sub_mesh_count = k;
+    face_pool.reserve(face_count);
+    half_edge_pool.reserve(3 * face_count);
+    faces.reserve(faces.size() + face_count);
+    half_edges.reserve(half_edges.size() + 3 * face_count);
+
+    int highest_corner = -1;
+    sub_mesh_count = for_each_inside_triangle(triangles, triangle_count, position_count, [&](const int* corner,
+                                                                                             int k) {
+        for (int j = 0; j < 3; ++j)
+            if (corner[j] > highest_corner) highest_corner = corner[j];
+        int u[3];
+        if (!welded(corner, u)) return;
+
+        My_Face* face = face_pool.make();
+        face->sub_mesh = k;
+        My_Half_edge* h[3] = {half_edge_pool.make(), half_edge_pool.make(), half_edge_pool.make()};
+        for (int j = 0; j < 3; ++j) {
+            h[j]->next = h[(j + 1) % 3];
+            h[j]->face = face;
+            h[j]->vertex = vertices[static_cast<std::size_t>(u[j])];
+            h[j]->attribute = corner[j];
+        }
+        for (int j = 0; j < 3; ++j) {
+            h[j]->vertex->half_edges.push_back(h[j]);
+            half_edges.push_back(h[j]);
+        }
+        face->half_edge = h[0];
+        faces.push_back(face);
+    });
     set_progress(70);
 
-    copy_attributes(normals, in_normals, normal_count, highest_corner);
-    copy_attributes(colors, in_colors, color_count, highest_corner);
-    copy_attributes(uvs, in_uvs, uv_count, highest_corner);
+    copy_attributes(normals, normal_store, in_normals, normal_count, highest_corner);
+    copy_attributes(colors, color_store, in_colors, color_count, highest_corner);
+    copy_attributes(uvs, uv_store, in_uvs, uv_count, highest_corner);
     set_progress(100);
 
     center.x = (bbox_max.x + bbox_min.x) * 0.5f;

@@ -6,9 +6,23 @@
 
 #include "mesh_records.h"
 #include "pqueue.h"
+#include "record_pool.h"
 #include "vector_types.h"
 
 namespace one_x_mesh {
+
+// A face holding both ends of an edge: a_corner is the corner on the edge's origin.
+struct Shared_Face {
+    My_Face* face;
+    int a_corner;
+    int sub_mesh;
+};
+
+// The corners of a shared face in a contraction: a on the removed vertex, b on the kept one.
+struct Corner_Pair {
+    int a;
+    int b;
+};
 
 class Progressive_Mesh {
   public:
@@ -37,6 +51,27 @@ class Progressive_Mesh {
     int detail_boost = 0;
 #endif
 
+  private:
+    // The records and attribute copies the pointer vectors above point into.
+    Record_Pool<My_Vertex> vertex_pool;
+    Record_Pool<My_Face> face_pool;
+    Record_Pool<My_Half_edge> half_edge_pool;
+    Record_Pool<Collapse_Record> collapse_pool;
+    Record_Pool<Attribute_Change> change_pool;
+    Record_Pool<Vector3<float>> normal_store;
+    Record_Pool<Vector4<float>> color_store;
+    Record_Pool<Vector2<float>> uv_store;
+
+    // Scratch lists reused by every call, so costing and contracting allocate nothing.
+    std::vector<Shared_Face> shared_buffer;
+    std::vector<int> opposite_ab_buffer;
+    std::vector<int> opposite_ba_buffer;
+    std::vector<My_Face*> removal_buffer;
+    std::vector<Corner_Pair> pair_buffer;
+    std::vector<My_Half_edge*> kept_buffer;
+    std::vector<int> block_offsets;
+
+  public:
     Progressive_Mesh() = default;
     ~Progressive_Mesh();
     Progressive_Mesh(const Progressive_Mesh&) = delete;

@@ -48,6 +48,7 @@ template <class Element> struct attribute_plan {
     bool any = false;
 
     template <class Find> attribute_plan(const std::vector<body::quorin_mesh>& meshes, Find find) {
+        elements.reserve(meshes.size());
         for (const body::quorin_mesh& record : meshes) {
             elements.push_back(find(record.mesh));
             any = any || elements.back();
@@ -74,10 +75,22 @@ template <class Element> struct attribute_plan {
     }
 };
 
+// Room in `out` for every corner of the meshes, when the attribute is read at all.
+template <class Element, class Out>
+void reserve_corners(const attribute_plan<Element>& plan, const std::vector<body::quorin_mesh>& meshes,
+                     std::vector<Out>& out) {
+    if (!plan.any) return;
+    size_t total = out.size();
+    for (const body::quorin_mesh& record : meshes)
+        total += static_cast<size_t>(corner_count(record.mesh));
+    out.reserve(total);
+}
+
 template <class Element, class Out, class Find, class Convert>
 void fill_per_corner(const std::vector<body::quorin_mesh>& meshes, Find find, const char* status,
                      Out fallback, Convert convert, std::vector<Out>& out) {
     attribute_plan<Element> plan(meshes, find);
+    reserve_corners(plan, meshes, out);
     for (size_t m = 0; m < meshes.size(); ++m)
         plan.append(m, meshes[m].mesh, status, fallback, convert, out);
 }
@@ -122,6 +135,8 @@ void body::fill_uv_array() {
     // The two sets are judged separately: the second is read even where the first is not.
     attribute_plan<FbxLayerElementUV> first(meshes, [](const FbxMesh* mesh) { return uv_element(mesh, 0); });
     attribute_plan<FbxLayerElementUV> second(meshes, [](const FbxMesh* mesh) { return uv_element(mesh, 1); });
+    reserve_corners(first, meshes, uvs);
+    reserve_corners(second, meshes, uvs2);
     for (size_t m = 0; m < meshes.size(); ++m) {
         first.append(m, meshes[m].mesh, "Filling uvs...", Vector2<float>{0, 0}, uv_of, uvs);
         second.append(m, meshes[m].mesh, "Filling uvs...", Vector2<float>{0, 0}, uv_of, uvs2);

@@ -37,6 +37,10 @@ void body::fill_bone_weight_array() {
     for (const quorin_mesh& record : meshes)
         any_skin = any_skin || has_skin(record.mesh);
     if (!any_skin) return;
+    size_t total = bone_weights.size();
+    for (const quorin_mesh& record : meshes)
+        total += static_cast<size_t>(record.mesh->GetPolygonVertices() ? record.mesh->GetPolygonVertexCount() : 0);
+    bone_weights.reserve(total);
 
     for (const quorin_mesh& record : meshes) {
         const FbxMesh* mesh = record.mesh;

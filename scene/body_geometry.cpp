@@ -1,4 +1,5 @@
 // Per-corner positions, welded position indices and the full index blocks of a body.
+#include <algorithm>
 #include <unordered_map>
 
 #include "body.h"
@@ -17,6 +18,14 @@ bool names_control_point(const FbxMesh* mesh, int cp) {
     return cp >= 0 && cp < mesh->GetControlPointsCount();
 }
 
+// Corners of all the body's meshes, the length of every per-corner array.
+size_t total_corners(const std::vector<body::quorin_mesh>& meshes) {
+    size_t total = 0;
+    for (const body::quorin_mesh& record : meshes)
+        total += static_cast<size_t>(corner_count(record.mesh));
+    return total;
+}
+
 Vector3<float> position_of(const FbxVector4& p) {
     return {static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2])};
 }
@@ -24,6 +33,7 @@ Vector3<float> position_of(const FbxVector4& p) {
 } // namespace
 
 void body::fill_vertex_array() {
+    vertices.reserve(vertices.size() + total_corners(meshes));
     for (const quorin_mesh& record : meshes) {
         const FbxMesh* mesh = record.mesh;
         const int n = corner_count(mesh);
@@ -45,6 +55,11 @@ void body::fill_unique_vertex_normal_array() {
     std::unordered_map<Vector3<float>, int, one_x_mesh::PositionHash, one_x_mesh::PositionCompare> weld;
     std::vector<int> welded; // welded index of every control point of the body, mesh after mesh
     int count = 0;
+    size_t points_total = 0;
+    for (const quorin_mesh& record : meshes)
+        points_total += static_cast<size_t>(std::max(record.mesh->GetControlPointsCount(), 0));
+    welded.reserve(points_total);
+    unique_indices.reserve(unique_indices.size() + total_corners(meshes));
     auto index_of = [&](const Vector3<float>& p) {
         auto [entry, inserted] = weld.try_emplace(p, count);
         if (inserted) ++count;
@@ -84,6 +99,7 @@ void body::fill_unique_vertex_normal_array() {
 }
 
 void body::fill_triangle_array() {
+    triangles.reserve(triangles.size() + total_corners(meshes) + meshes.size());
     int start = 0;
     for (const quorin_mesh& record : meshes) {
         const int n = corner_count(record.mesh);

@@ -89,6 +89,20 @@ void body::RecalculateNormals() {
     const bool with_weights = bone_weights.size() >= static_cast<size_t>(corners) && !bone_weights.empty();
     const bool with_uvs = uvs.size() >= static_cast<size_t>(corners) && !uvs.empty();
 
+    // Every render array gets one entry per corner read: sized once, never grown.
+    size_t corner_total = 0, block_total = 0;
+    for (int b = 0; b < end; b += list[b] + 1) {
+        corner_total += static_cast<size_t>(list[b]);
+        ++block_total;
+    }
+    render_positions.reserve(corner_total);
+    render_barycentrics.reserve(corner_total);
+    render_flat_normals.reserve(corner_total);
+    render_smooth_normals.reserve(corner_total);
+    if (with_weights) render_bone_weights.reserve(corner_total);
+    if (with_uvs) render_uvs.reserve(corner_total);
+    render_counts.reserve(block_total);
+
     for (int b = 0; b < end; b += list[b] + 1)
         for (int j = 1; j <= list[b]; ++j)
             unique_normals[unique_indices[list[b + j]]] = Normal{{0, 0, 0}, false};

@@ -1,12 +1,14 @@
 // Times the full build of a progressive mesh, level changes with extraction, and the heap the
 // built mesh holds, on generated spheres of about 10k, 100k and 1M triangles; meshoptimizer's
 // simplifier to 10 % of the triangles runs on the same mesh for comparison.
-// Usage: mesh_bench [--quick]   (--quick: the 100k mesh only)
+// Usage: mesh_bench [--quick | --n N]   (--quick: the 100k mesh only; --n: one mesh of
+// resolution N, one run, for profilers)
 #include <meshoptimizer.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -104,6 +106,10 @@ void run(int n, int repeats) {
 
 int main(int argc, char** argv) {
     bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+    if (argc > 2 && std::strcmp(argv[1], "--n") == 0) {
+        run(std::atoi(argv[2]), 1);
+        return 0;
+    }
     if (quick) {
         run(91, 3);
         return 0;

@@ -1,0 +1,68 @@
+// Stable-address storage for mesh records: chunks that are never moved, so pointers into them
+// stay valid until the pool is destroyed. reserve() makes the next records contiguous.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <utility>
+#include <vector>
+
+namespace one_x_mesh {
+
+template <typename T> class Record_Pool {
+  public:
+    Record_Pool() = default;
+    Record_Pool(const Record_Pool&) = delete;
+    Record_Pool& operator=(const Record_Pool&) = delete;
+
+    // Records are destroyed in the order they were made.
+    ~Record_Pool() {
+        std::allocator<T> allocator;
+        for (Chunk& chunk : chunks_) {
+            for (std::size_t i = 0; i < chunk.used; ++i)
+                chunk.data[i].~T();
+            allocator.deallocate(chunk.data, chunk.capacity);
+        }
+    }
+
+    // Room for at least `count` more records in one run.
+    void reserve(std::size_t count) {
+        if (count > 0 && free_in_last() < count) add_chunk(count);
+    }
+
+    // Constructs a record in place and returns its address.
+    template <typename... Args> T* make(Args&&... args) {
+        if (free_in_last() == 0) {
+            std::size_t last = chunks_.empty() ? 0 : chunks_.back().capacity;
+            add_chunk(std::clamp<std::size_t>(2 * last, first_chunk, largest_chunk));
+        }
+        Chunk& chunk = chunks_.back();
+        T* record = ::new (static_cast<void*>(chunk.data + chunk.used)) T{std::forward<Args>(args)...};
+        ++chunk.used;
+        return record;
+    }
+
+  private:
+    static constexpr std::size_t first_chunk = 16;
+    static constexpr std::size_t largest_chunk = 4096;
+
+    struct Chunk {
+        T* data;
+        std::size_t capacity;
+        std::size_t used;
+    };
+
+    std::size_t free_in_last() const {
+        return chunks_.empty() ? 0 : chunks_.back().capacity - chunks_.back().used;
+    }
+    void add_chunk(std::size_t capacity) {
+        chunks_.reserve(chunks_.size() + 1);
+        chunks_.push_back({std::allocator<T>().allocate(capacity), capacity, 0});
+    }
+
+    std::vector<Chunk> chunks_;
+};
+
+} // namespace one_x_mesh
