@@ -1,5 +1,5 @@
 // Collada animation of node transforms: each animated node's matrix sampled at its keys (the
-// union of its curves' key times), linearly between them; one clip per animation stack.
+// union of its curves' key times), linearly between them; one <animation> per animation stack.
 #include <algorithm>
 #include <set>
 
@@ -26,13 +26,12 @@ std::set<int64_t> key_times(const FbxNode& node, const FbxAnimLayer* layer) {
     return times;
 }
 
-// The node's animation in the stack; false when nothing animates it.
-bool add_node_animation(context& c, FbxNode& node, const FbxAnimLayer* layer, const std::string& prefix,
-                        pugi::xml_node library, std::vector<std::string>& made) {
+// The node's channel in the stack's animation; false when nothing animates the node.
+bool add_node_animation(context& c, FbxNode& node, const FbxAnimLayer* layer, pugi::xml_node a) {
     const std::set<int64_t> times = key_times(node, layer);
     if (times.empty()) return false;
     const std::string& node_id = c.id_of(&node, node.GetName());
-    const std::string id = c.make_id(prefix + node_id + "-transform");
+    const std::string id = c.make_id(std::string(a.attribute("id").value()) + "-" + node_id);
     std::vector<double> inputs, outputs;
     std::vector<std::string> interpolations;
     for (int64_t t : times) {
@@ -41,8 +40,6 @@ bool add_node_animation(context& c, FbxNode& node, const FbxAnimLayer* layer, co
         outputs.insert(outputs.end(), m.begin(), m.end());
         interpolations.push_back("LINEAR");
     }
-    pugi::xml_node a = library.append_child("animation");
-    a.append_attribute("id") = id.c_str();
     add_float_source(a, id + "-input", inputs, {"TIME"});
     add_float_source(a, id + "-output", outputs, {"TRANSFORM"}, 16, "float4x4");
     add_name_source(a, id + "-interpolation", interpolations, "INTERPOLATION");
@@ -59,7 +56,6 @@ bool add_node_animation(context& c, FbxNode& node, const FbxAnimLayer* layer, co
     pugi::xml_node channel = a.append_child("channel");
     channel.append_attribute("source") = ("#" + id + "-sampler").c_str();
     channel.append_attribute("target") = (node_id + "/transform").c_str();
-    made.push_back(id);
     return true;
 }
 
@@ -76,21 +72,16 @@ void add_animations(context& c) {
     // The nodes are evaluated in each stack in turn; the scene's own choice comes back after.
     FbxAnimStack* current = c.scene.GetCurrentAnimationStack();
     pugi::xml_node library = c.library("library_animations");
-    for (size_t s = 0; s < stacks.size(); ++s) {
-        c.scene.SetCurrentAnimationStack(stacks[s]);
-        const FbxAnimLayer* layer = stacks[s]->GetMember(0);
-        std::vector<std::string> made;
-        const std::string prefix = stacks.size() > 1 ? "take" + std::to_string(s) + "-" : "";
+    for (FbxAnimStack* stack : stacks) {
+        c.scene.SetCurrentAnimationStack(stack);
+        const FbxAnimLayer* layer = stack->GetMember(0);
+        pugi::xml_node a = library.append_child("animation");
+        a.append_attribute("id") = c.make_id(stack->GetName()).c_str();
+        a.append_attribute("name") = stack->GetName();
+        bool any = false;
         for (FbxNode* node : nodes)
-            add_node_animation(c, *node, layer, prefix, library, made);
-        if (made.empty()) continue;
-        pugi::xml_node clip = c.library("library_animation_clips").append_child("animation_clip");
-        clip.append_attribute("id") = c.make_id(stacks[s]->GetName()).c_str();
-        clip.append_attribute("name") = stacks[s]->GetName();
-        clip.append_attribute("start") = static_cast<double>(stacks[s]->LocalStart.Get().GetSecondDouble());
-        clip.append_attribute("end") = static_cast<double>(stacks[s]->LocalStop.Get().GetSecondDouble());
-        for (const std::string& id : made)
-            clip.append_child("instance_animation").append_attribute("url") = ("#" + id).c_str();
+            any = add_node_animation(c, *node, layer, a) || any;
+        if (!any) library.remove_child(a);
     }
     c.scene.SetCurrentAnimationStack(current);
 }

@@ -259,7 +259,7 @@ bool write_collada(FbxScene& scene, const std::string& path, FbxStatus& status) 
     root.append_attribute("xmlns") = "http://www.collada.org/2005/11/COLLADASchema";
     root.append_attribute("version") = "1.4.1";
     // The libraries in the order the schema wants them; empty ones are dropped at the end.
-    for (const char* name : {"asset", "library_animations", "library_animation_clips", "library_controllers",
+    for (const char* name : {"asset", "library_animations", "library_controllers",
                              "library_effects", "library_geometries", "library_images", "library_materials",
                              "library_visual_scenes"})
         root.append_child(name);

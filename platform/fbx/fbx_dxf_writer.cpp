@@ -1,10 +1,13 @@
 // The "AutoCAD DXF (*.dxf)" writer: an ASCII DXF of 3DFACE entities in world space, the
-// triangles of each mesh node on a layer named after the node.
+// triangles of each mesh node on a layer named after the node. DXF drawings are Z-up: a Y-up
+// scene is turned to stand on Z.
 #include <cstdio>
 #include <set>
 
+#include "fbx_axis_system.h"
 #include "fbx_format_writers.h"
 #include "fbx_node.h"
+#include "fbx_scene.h"
 
 namespace fbx_format_writers {
 
@@ -34,12 +37,15 @@ std::string layer_name(const std::string& name, std::set<std::string>& used) {
     return out;
 }
 
-void add_face(std::string& out, const std::string& layer, const FbxVector4* corners[4]) {
+void add_face(std::string& out, const std::string& layer, const FbxVector4* corners[4], bool y_up) {
     add_pair(out, 0, "3DFACE");
     add_pair(out, 8, layer);
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; k < 4; ++k) {
+        const FbxVector4& p = *corners[k];
+        const double xyz[3] = {p[0], y_up ? -p[2] : p[1], y_up ? p[1] : p[2]};
         for (int axis = 0; axis < 3; ++axis)
-            add_real(out, 10 + k + 10 * axis, (*corners[k])[axis]);
+            add_real(out, 10 + k + 10 * axis, xyz[axis]);
+    }
 }
 
 void add_layer_table(std::string& out, const std::vector<std::string>& layers) {
@@ -65,6 +71,8 @@ bool write_dxf(FbxScene& scene, const std::string& path, FbxStatus& status) {
     std::set<std::string> used;
     std::vector<std::string> layers;
     std::string entities;
+    int sign = 1;
+    const bool y_up = scene.GetGlobalSettings().GetAxisSystem().GetUpVector(sign) == FbxAxisSystem::eYAxis;
     for (const world_mesh& w : world_meshes(scene)) {
         if (w.polygons.empty()) continue;
         layers.push_back(layer_name(w.node->GetName(), used));
@@ -74,7 +82,7 @@ bool write_dxf(FbxScene& scene, const std::string& path, FbxStatus& status) {
                 const FbxVector4* corners[4] = {&w.positions[polygon.corners[0]], &w.positions[polygon.corners[k]],
                                                 &w.positions[polygon.corners[k + 1]],
                                                 &w.positions[polygon.corners[k + 1]]};
-                add_face(entities, layers.back(), corners);
+                add_face(entities, layers.back(), corners, y_up);
             }
     }
     std::string out;

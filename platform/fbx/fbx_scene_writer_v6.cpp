@@ -154,8 +154,9 @@ struct converter {
     }
 
     // Targets of the mesh's blend shapes, one "Shape" per channel (its full target), named
-    // after the channel as the takes name its weight.
-    void add_shapes(const FbxMesh& mesh, record& model) const {
+    // after the channel as the takes name its weight; the weight at rest is a model property
+    // of that name.
+    void add_shapes(const FbxMesh& mesh, record& model, std::vector<record>& weights) const {
         for (int d = 0; d < mesh.GetDeformerCount(FbxDeformer::eBlendShape); ++d) {
             const auto* blend = static_cast<const FbxBlendShape*>(mesh.GetDeformer(d, FbxDeformer::eBlendShape));
             for (int c = 0; c < blend->GetBlendShapeChannelCount(); ++c) {
@@ -168,6 +169,10 @@ struct converter {
                 for (const char* part : {"Indexes", "Vertices", "Normals"})
                     if (const record* r = child(source, part)) shape.children.push_back(*r);
                 model.children.push_back(std::move(shape));
+                weights.push_back(leaf("Property", {fbx_values::of_string(channel->GetName()),
+                                                                fbx_values::of_string("Number"),
+                                                                fbx_values::of_string("A+N"),
+                                                  fbx_values::of_double(channel->DeformPercent.Get())}));
             }
         }
     }
@@ -180,9 +185,7 @@ struct converter {
         out.children = converted_children(r);
         if (!version) out.children.insert(out.children.begin(), leaf("Version", {fbx_values::of_int(232)}));
         // A 6.1 model holds its attribute's properties and data itself.
-        record* props = nullptr;
-        for (record& c : out.children)
-            if (c.name == "Properties60") props = &c;
+        std::vector<record> properties;
         const FbxMesh* mesh = nullptr;
         for (const record* a : attributes) {
             const entry& attribute = by_id.at(id(*a, 0));
@@ -191,16 +194,22 @@ struct converter {
                 mesh = m;
                 for (const record& c : a->children)
                     if (c.name != "Properties70") out.children.push_back(c);
-                if (options.shapes) add_shapes(*m, out);
+                if (options.shapes) add_shapes(*m, out, properties);
                 out.children.push_back(leaf(
                     "NodeAttributeName", {fbx_values::of_string(fbx_io::binary_object_name(m->GetName(), "Geometry"))}));
-            } else if (props) {
-                std::set<std::string> have;
-                for (const record& p : props->children)
-                    have.insert(text(p, 0));
+            } else {
                 for (record& p : properties60(child(*a, "Properties70")).children)
-                    if (have.insert(text(p, 0)).second) props->children.push_back(std::move(p));
+                    properties.push_back(std::move(p));
             }
+        }
+        for (record& c : out.children) {
+            if (c.name != "Properties60") continue;
+            std::set<std::string> have;
+            for (const record& p : c.children)
+                have.insert(text(p, 0));
+            for (record& p : properties)
+                if (have.insert(text(p, 0)).second) c.children.push_back(std::move(p));
+            break;
         }
         return out;
     }
