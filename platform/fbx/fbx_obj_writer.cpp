@@ -161,8 +161,10 @@ bool write_obj(FbxScene& scene, const std::string& path, FbxStatus& status) {
         w.add_mesh(mesh);
     std::string head = "# Written by Trimview\n";
     if (!w.mtl.empty()) head += "mtllib " + file_name_part(mtl_path) + "\n";
-    std::vector<file_content> files{{path, head + w.obj}};
+    // The MTL goes first: the OBJ appears only once what it names is there.
+    std::vector<file_content> files;
     if (!w.mtl.empty()) files.push_back({mtl_path, "# Written by Trimview\n\n" + w.mtl});
+    files.push_back({path, head + w.obj});
     std::string error;
     if (!write_files(files, error)) {
         status.SetCode(FbxStatus::eFailure, error.c_str());

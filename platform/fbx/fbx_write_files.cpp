@@ -47,6 +47,14 @@ std::string write_temporary(const file_content& file, std::string& error) {
 } // namespace
 
 bool write_files(const std::vector<file_content>& files, std::string& error) {
+    // A folder in a target's place would refuse its rename only after others went through.
+    for (const file_content& f : files) {
+        struct stat st;
+        if (::stat(f.path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            error = "cannot write \"" + f.path + "\": it is a folder";
+            return false;
+        }
+    }
     std::vector<std::string> temps;
     for (const file_content& f : files) {
         std::string temp = write_temporary(f, error);
@@ -60,8 +68,8 @@ bool write_files(const std::vector<file_content>& files, std::string& error) {
     for (size_t i = 0; i < files.size(); ++i)
         if (std::rename(temps[i].c_str(), files[i].path.c_str()) != 0) {
             error = "cannot write \"" + files[i].path + "\": " + std::strerror(errno);
-            for (size_t k = i; k < temps.size(); ++k)
-                ::unlink(temps[k].c_str());
+            for (size_t k = 0; k < temps.size(); ++k)
+                ::unlink(k < i ? files[k].path.c_str() : temps[k].c_str());
             return false;
         }
     return true;
