@@ -1,6 +1,7 @@
 // FbxImporter: opens a file with the chosen reader and fills a scene from it.
 #include <string>
 
+#include "fbx_assimp_reader.h"
 #include "fbx_io.h"
 #include "fbx_manager.h"
 #include "fbx_scene.h"
@@ -12,6 +13,7 @@ FBX_OBJECT_CLASS_ID(FbxExporter, FbxObject)
 bool FbxImporter::Initialize(const char* file_name, int reader_id, FbxIOSettings*) {
     status_.Clear();
     initialized_ = false;
+    foreign_.reset();
     document_ = fbx_io::document();
     document_.version = 0;
     file_name_ = file_name ? file_name : "";
@@ -27,10 +29,10 @@ bool FbxImporter::Initialize(const char* file_name, int reader_id, FbxIOSettings
         return false;
     }
     if (!registry->ReaderIsFBX(reader_id)) {
-        std::string reason = std::string("The reader for ") +
-                             registry->GetReaderFormatDescription(reader_id) + " is not available";
-        status_.SetCode(FbxStatus::eInvalidFileVersion, reason.c_str());
-        return false;
+        foreign_ =
+            fbx_assimp::open_file(file_name_, registry->GetReaderFormatDescription(reader_id), status_);
+        initialized_ = foreign_ != nullptr;
+        return initialized_;
     }
     // Both FBX readers take either encoding: the record tree knows it from the content.
     std::string error;
@@ -60,7 +62,9 @@ bool FbxImporter::Import(FbxDocument* document, bool) {
         if (callback_) callback_(callback_args_, percentage, "Importing");
     };
     report(0.0f);
-    bool ok = fbx_scene_io::read_scene(document_, *scene, status_, report);
+    bool ok = foreign_ ? fbx_assimp::read_scene(*foreign_, *scene, status_, report)
+                       : fbx_scene_io::read_scene(document_, *scene, status_, report);
+    foreign_.reset();
     if (ok) report(100.0f);
     // The record tree is not needed any more; a file is imported once.
     uint32_t version = document_.version;

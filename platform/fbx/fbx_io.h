@@ -2,6 +2,7 @@
 // FbxExporter.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,10 @@
 
 class FbxDocument;
 class FbxIOSettings;
+
+namespace fbx_assimp {
+struct parsed_file;
+}
 
 // Called with the import's percentage (0 to 100) as it advances; false asks to stop.
 typedef bool (*FbxProgressCallback)(void* args, float percentage, const char* status);
@@ -66,7 +71,8 @@ class FbxIOPluginRegistry {
     int FindReaderIDByDescription(const char* description) const;
     int FindReaderIDByExtension(const char* extension) const;
     bool ReaderIsFBX(int id) const { return id == fbx_binary_reader || id == fbx_ascii_reader; }
-    // The reader for a file, judged by its content; false when no reader recognises it.
+    // The reader for a file, judged by its content, and by its extension where the content
+    // says nothing (other formats than FBX only); false when no reader recognises it.
     bool DetectReaderFileFormat(const char* path, int& id) const;
 
     int GetWriterFormatCount() const;
@@ -78,7 +84,8 @@ class FbxIOPluginRegistry {
     bool WriterIsFBX(int id) const;
 
     // The reader judged from a file's first bytes, -1 when none recognises them.
-    static int detect_content(const unsigned char* data, size_t size);
+    // `file_size` is the whole file's (0: the bytes are the whole file).
+    static int detect_content(const unsigned char* data, size_t size, size_t file_size = 0);
 };
 
 class FbxImporter : public FbxObject {
@@ -106,6 +113,8 @@ class FbxImporter : public FbxObject {
     FbxStatus status_;
     std::string file_name_;
     fbx_io::document document_;
+    // The parsed file of a reader other than FBX's.
+    std::shared_ptr<fbx_assimp::parsed_file> foreign_;
     bool initialized_ = false;
     FbxProgressCallback callback_ = nullptr;
     void* callback_args_ = nullptr;

@@ -104,13 +104,14 @@ bool FbxIOPluginRegistry::WriterIsFBX(int id) const {
            id == fbx6_ascii_writer;
 }
 
-int FbxIOPluginRegistry::detect_content(const unsigned char* data, size_t size) {
+int FbxIOPluginRegistry::detect_content(const unsigned char* data, size_t size, size_t file_size) {
     static const char binary_magic[] = "Kaydara FBX Binary  ";
     if (size >= sizeof(binary_magic) - 1 && std::memcmp(data, binary_magic, sizeof(binary_magic) - 1) == 0)
         return fbx_binary_reader;
     if (size >= 6 && data[0] == 0x4D && data[1] == 0x4D) {
         unsigned length = data[2] | data[3] << 8 | data[4] << 16 | unsigned(data[5]) << 24;
-        if (length >= 6 && length <= size) return max3ds_reader;
+        // The main chunk spans the file, which is longer than the bytes looked at.
+        if (length >= 6 && length <= (file_size ? file_size : size)) return max3ds_reader;
     }
     if (contains(data, size, "FBXHeaderExtension") || contains(data, size, "; FBX ")) return fbx_ascii_reader;
     if (contains(data, size, "<COLLADA")) return collada_reader;
@@ -130,9 +131,15 @@ bool FbxIOPluginRegistry::DetectReaderFileFormat(const char* path, int& id) cons
     if (!file) return false;
     unsigned char head[4096];
     size_t size = std::fread(head, 1, sizeof(head), file);
+    long file_size = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
     std::fclose(file);
-    int found = detect_content(head, size);
-    if (found < 0) return false;
+    int found = detect_content(head, size, file_size > 0 ? static_cast<size_t>(file_size) : size);
+    if (found < 0) {
+        const char* dot = std::strrchr(path, '.');
+        const char* slash = std::strrchr(path, '/');
+        if (dot && (!slash || dot > slash)) found = FindReaderIDByExtension(dot);
+        if (found < 0 || ReaderIsFBX(found)) return false;
+    }
     id = found;
     return true;
 }
