@@ -68,7 +68,8 @@ void add_animations(context& c) {
     if (stacks.empty()) return;
     std::vector<FbxNode*> nodes;
     for (FbxObject* o : c.scene.objects())
-        if (FbxNode* n = FbxCast<FbxNode>(o); n && n != c.scene.GetRootNode() && c.ids.count(n)) nodes.push_back(n);
+        if (FbxNode* n = FbxCast<FbxNode>(o); n && n != c.scene.GetRootNode() && c.ids.count(n))
+            nodes.push_back(n);
     // The nodes are evaluated in each stack in turn; the scene's own choice comes back after.
     FbxAnimStack* current = c.scene.GetCurrentAnimationStack();
     pugi::xml_node library = c.library("library_animations");

@@ -109,7 +109,8 @@ std::string add_morph(context& c, const std::string& base, const std::string& ge
             const int count = channel->GetTargetShapeCount();
             const FbxShape* shape = count > 0 ? channel->GetTargetShape(count - 1) : nullptr;
             if (!shape || shape->GetControlPointsCount() != mesh.GetControlPointsCount()) continue;
-            targets.push_back(add_geometry(c, base + "-" + channel->GetName(), node, mesh, shape->control_points()));
+            targets.push_back(
+                add_geometry(c, base + "-" + channel->GetName(), node, mesh, shape->control_points()));
             weights.push_back(channel->DeformPercent.Get() / 100.0);
         }
     }
@@ -150,7 +151,8 @@ std::string add_skin(context& c, const std::string& base, const std::string& sou
     std::vector<const FbxNode*> joints;
     std::vector<std::string> joint_ids;
     std::vector<double> inverse_binds, weights;
-    std::vector<std::vector<std::pair<int, int>>> influences(static_cast<size_t>(mesh.GetControlPointsCount()));
+    std::vector<std::vector<std::pair<int, int>>> influences(
+        static_cast<size_t>(mesh.GetControlPointsCount()));
     for (const FbxCluster* cluster : clusters) {
         const FbxNode* bone = cluster->GetLink();
         auto at = std::find(joints.begin(), joints.end(), bone);
@@ -173,7 +175,8 @@ std::string add_skin(context& c, const std::string& base, const std::string& sou
     controller.append_attribute("id") = id.c_str();
     pugi::xml_node skin = controller.append_child("skin");
     skin.append_attribute("source") = ("#" + source).c_str();
-    skin.append_child("bind_shape_matrix").text() = number_list(matrix_values(clusters[0]->transform)).c_str();
+    skin.append_child("bind_shape_matrix").text() =
+        number_list(matrix_values(clusters[0]->transform)).c_str();
     add_name_source(skin, id + "-joints", joint_ids, "JOINT");
     add_float_source(skin, id + "-bind_poses", inverse_binds, {"TRANSFORM"}, 16, "float4x4");
     add_float_source(skin, id + "-weights", weights, {"WEIGHT"});

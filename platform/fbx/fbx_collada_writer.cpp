@@ -124,7 +124,8 @@ std::string add_sampler(context& c, pugi::xml_node profile, const FbxFileTexture
         pugi::xml_node i = images.append_child("image");
         i.append_attribute("id") = image.c_str();
         i.append_attribute("name") = t.GetName();
-        i.append_child("init_from").text() = (t.file_name.empty() ? t.relative_file_name : t.file_name).c_str();
+        i.append_child("init_from").text() =
+            (t.file_name.empty() ? t.relative_file_name : t.file_name).c_str();
     }
     const std::string surface = c.make_id(image + "-surface"), sampler = c.make_id(image + "-sampler");
     pugi::xml_node s = profile.prepend_child("newparam");
@@ -217,7 +218,8 @@ void add_node(context& c, FbxNode& node, pugi::xml_node parent) {
         FbxMesh* mesh = FbxCast<FbxMesh>(node.GetNodeAttributeByIndex(i));
         if (!mesh) continue;
         const mesh_instance made = add_mesh(c, node, *mesh);
-        pugi::xml_node instance = n.append_child(made.controller ? "instance_controller" : "instance_geometry");
+        pugi::xml_node instance =
+            n.append_child(made.controller ? "instance_controller" : "instance_geometry");
         instance.append_attribute("url") = made.url.c_str();
         if (made.skinned)
             for (const std::string& root : skeleton_roots(c, *mesh))
@@ -259,9 +261,9 @@ bool write_collada(FbxScene& scene, const std::string& path, FbxStatus& status) 
     root.append_attribute("xmlns") = "http://www.collada.org/2005/11/COLLADASchema";
     root.append_attribute("version") = "1.4.1";
     // The libraries in the order the schema wants them; empty ones are dropped at the end.
-    for (const char* name : {"asset", "library_animations", "library_controllers",
-                             "library_effects", "library_geometries", "library_images", "library_materials",
-                             "library_visual_scenes"})
+    for (const char* name :
+         {"asset", "library_animations", "library_controllers", "library_effects", "library_geometries",
+          "library_images", "library_materials", "library_visual_scenes"})
         root.append_child(name);
     fbx_collada::context c{scene, root, {}, {}};
     fbx_collada::add_asset(c);

@@ -79,9 +79,9 @@ bool write_dxf(FbxScene& scene, const std::string& path, FbxStatus& status) {
         // A face holds three or four corners: larger polygons are fanned into triangles.
         for (const world_polygon& polygon : w.polygons)
             for (size_t k = 1; k + 1 < polygon.corners.size(); ++k) {
-                const FbxVector4* corners[4] = {&w.positions[polygon.corners[0]], &w.positions[polygon.corners[k]],
-                                                &w.positions[polygon.corners[k + 1]],
-                                                &w.positions[polygon.corners[k + 1]]};
+                const FbxVector4* corners[4] = {
+                    &w.positions[polygon.corners[0]], &w.positions[polygon.corners[k]],
+                    &w.positions[polygon.corners[k + 1]], &w.positions[polygon.corners[k + 1]]};
                 add_face(entities, layers.back(), corners, y_up);
             }
     }

@@ -81,8 +81,8 @@ bool FbxExporter::Export(FbxDocument* document, bool) {
     default:
         break;
     }
-    const bool v6 =
-        writer_ == FbxIOPluginRegistry::fbx6_binary_writer || writer_ == FbxIOPluginRegistry::fbx6_ascii_writer;
+    const bool v6 = writer_ == FbxIOPluginRegistry::fbx6_binary_writer ||
+                    writer_ == FbxIOPluginRegistry::fbx6_ascii_writer;
     fbx_io::document doc;
     if (!(v6 ? fbx_format_writers::write_scene_v6(*scene, options, doc, status_)
              : fbx_scene_io::write_scene(*scene, options, doc, status_)))

@@ -37,7 +37,8 @@ std::string file_name_part(const std::string& path) {
 std::string mtl_path_of(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     const size_t dot = path.find_last_of('.');
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) return path.substr(0, dot) + ".mtl";
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+        return path.substr(0, dot) + ".mtl";
     return path + ".mtl";
 }
 
@@ -79,12 +80,10 @@ void add_material(std::string& out, const std::string& name, const FbxSurfaceMat
     static const struct {
         const char* key;
         const char* property;
-    } maps[] = {{"map_Kd", FbxSurfaceMaterial::sDiffuse},
-                {"map_Ka", FbxSurfaceMaterial::sAmbient},
-                {"map_Ks", FbxSurfaceMaterial::sSpecular},
-                {"map_Ke", FbxSurfaceMaterial::sEmissive},
-                {"map_d", FbxSurfaceMaterial::sTransparentColor},
-                {"map_bump", FbxSurfaceMaterial::sNormalMap}};
+    } maps[] = {
+        {"map_Kd", FbxSurfaceMaterial::sDiffuse},         {"map_Ka", FbxSurfaceMaterial::sAmbient},
+        {"map_Ks", FbxSurfaceMaterial::sSpecular},        {"map_Ke", FbxSurfaceMaterial::sEmissive},
+        {"map_d", FbxSurfaceMaterial::sTransparentColor}, {"map_bump", FbxSurfaceMaterial::sNormalMap}};
     for (const auto& map : maps)
         if (const FbxFileTexture* t = texture_of(m, map.property)) {
             const std::string& file = t->file_name.empty() ? t->relative_file_name : t->file_name;
@@ -134,7 +133,8 @@ struct obj_writer {
         const FbxSurfaceMaterial* current = nullptr;
         size_t corner = 0;
         for (const world_polygon& polygon : w.polygons) {
-            const FbxSurfaceMaterial* m = polygon.material >= 0 ? w.node->GetMaterial(polygon.material) : nullptr;
+            const FbxSurfaceMaterial* m =
+                polygon.material >= 0 ? w.node->GetMaterial(polygon.material) : nullptr;
             if (m && m != current) obj += "usemtl " + material_name(*m) + "\n";
             if (m) current = m;
             obj += 'f';

@@ -158,7 +158,8 @@ struct converter {
     // of that name.
     void add_shapes(const FbxMesh& mesh, record& model, std::vector<record>& weights) const {
         for (int d = 0; d < mesh.GetDeformerCount(FbxDeformer::eBlendShape); ++d) {
-            const auto* blend = static_cast<const FbxBlendShape*>(mesh.GetDeformer(d, FbxDeformer::eBlendShape));
+            const auto* blend =
+                static_cast<const FbxBlendShape*>(mesh.GetDeformer(d, FbxDeformer::eBlendShape));
             for (int c = 0; c < blend->GetBlendShapeChannelCount(); ++c) {
                 const FbxBlendShapeChannel* channel = blend->GetBlendShapeChannel(c);
                 const int targets = channel->GetTargetShapeCount();
@@ -169,18 +170,18 @@ struct converter {
                 for (const char* part : {"Indexes", "Vertices", "Normals"})
                     if (const record* r = child(source, part)) shape.children.push_back(*r);
                 model.children.push_back(std::move(shape));
-                weights.push_back(leaf("Property", {fbx_values::of_string(channel->GetName()),
-                                                                fbx_values::of_string("Number"),
-                                                                fbx_values::of_string("A+N"),
-                                                  fbx_values::of_double(channel->DeformPercent.Get())}));
+                weights.push_back(
+                    leaf("Property", {fbx_values::of_string(channel->GetName()),
+                                      fbx_values::of_string("Number"), fbx_values::of_string("A+N"),
+                                      fbx_values::of_double(channel->DeformPercent.Get())}));
             }
         }
     }
 
     record model_record(const entry& e, const std::vector<const record*>& attributes) const {
         const record& r = *e.source;
-        record out = leaf("Model", {fbx_values::of_string(e.name6), r.values.size() > 2 ? r.values[2]
-                                                                                       : fbx_values::of_string("Null")});
+        record out = leaf("Model", {fbx_values::of_string(e.name6),
+                                    r.values.size() > 2 ? r.values[2] : fbx_values::of_string("Null")});
         const bool version = !r.children.empty() && r.children[0].name == "Version";
         out.children = converted_children(r);
         if (!version) out.children.insert(out.children.begin(), leaf("Version", {fbx_values::of_int(232)}));
@@ -195,8 +196,9 @@ struct converter {
                 for (const record& c : a->children)
                     if (c.name != "Properties70") out.children.push_back(c);
                 if (options.shapes) add_shapes(*m, out, properties);
-                out.children.push_back(leaf(
-                    "NodeAttributeName", {fbx_values::of_string(fbx_io::binary_object_name(m->GetName(), "Geometry"))}));
+                out.children.push_back(
+                    leaf("NodeAttributeName",
+                         {fbx_values::of_string(fbx_io::binary_object_name(m->GetName(), "Geometry"))}));
             } else {
                 for (record& p : properties60(child(*a, "Properties70")).children)
                     properties.push_back(std::move(p));
@@ -216,8 +218,8 @@ struct converter {
 
     record pose_record(const entry& e) const {
         const record& r = *e.source;
-        record out = leaf("Pose", {fbx_values::of_string(e.name6), r.values.size() > 2 ? r.values[2]
-                                                                                      : fbx_values::of_string("BindPose")});
+        record out = leaf("Pose", {fbx_values::of_string(e.name6),
+                                   r.values.size() > 2 ? r.values[2] : fbx_values::of_string("BindPose")});
         std::vector<record> nodes;
         for (const record& c : r.children) {
             if (c.name != "PoseNode") continue;
@@ -241,8 +243,9 @@ struct converter {
 
     record object_record(const entry& e) const {
         const record& r = *e.source;
-        record out = leaf(r.name == "Deformer" ? "Deformer" : r.name,
-                          {fbx_values::of_string(e.name6), r.values.size() > 2 ? r.values[2] : fbx_values::of_string("")});
+        record out = leaf(
+            r.name == "Deformer" ? "Deformer" : r.name,
+            {fbx_values::of_string(e.name6), r.values.size() > 2 ? r.values[2] : fbx_values::of_string("")});
         out.children = converted_children(r);
         return out;
     }
@@ -328,7 +331,8 @@ bool write_scene_v6(const FbxScene& scene, const fbx_scene_io::write_options& op
         if (src_name.empty() || dst_name.empty() || src == 0) continue;
         record connect = leaf("Connect", {fbx_values::of_string(type), fbx_values::of_string(src_name),
                                           fbx_values::of_string(dst_name)});
-        if (type == "OP") connect.values.push_back(k.values.size() > 3 ? k.values[3] : fbx_values::of_string(""));
+        if (type == "OP")
+            connect.values.push_back(k.values.size() > 3 ? k.values[3] : fbx_values::of_string(""));
         connections6.children.push_back(std::move(connect));
     }
     out.records.push_back(std::move(connections6));

@@ -29,13 +29,12 @@ value letter(char c) {
 // not decode.
 bool key_list(const FbxAnimCurve& curve, std::vector<value>& out, size_t& count) {
     std::vector<fbx_eval::curve_key> keys;
-    if (!fbx_eval::build_curve_keys(curve.key_times.data(), curve.key_values.data(), curve.key_times.size(),
-                                    curve.key_attr_flags.data(), curve.key_attr_data.data(),
-                                    curve.key_attr_ref_count.data(),
-                                    std::min(curve.key_attr_flags.size(),
-                                             std::min(curve.key_attr_ref_count.size(),
-                                                      curve.key_attr_data.size() / 4)),
-                                    keys))
+    if (!fbx_eval::build_curve_keys(
+            curve.key_times.data(), curve.key_values.data(), curve.key_times.size(),
+            curve.key_attr_flags.data(), curve.key_attr_data.data(), curve.key_attr_ref_count.data(),
+            std::min(curve.key_attr_flags.size(),
+                     std::min(curve.key_attr_ref_count.size(), curve.key_attr_data.size() / 4)),
+            keys))
         return false;
     constexpr double third = 1.0 / 3.0;
     for (const fbx_eval::curve_key& k : keys) {
@@ -66,13 +65,13 @@ bool key_list(const FbxAnimCurve& curve, std::vector<value>& out, size_t& count)
     return true;
 }
 
-// A channel with its keys; false when the curve's keys do not decode.
-bool channel_record(const std::string& name, double fallback, const FbxAnimCurve* curve, record& out) {
-    out = leaf("Channel", {fbx_values::of_string(name)});
+// A channel with the curve's keys; false without a curve or when its keys do not decode.
+bool channel_record(const std::string& name, const FbxAnimCurve* curve, record& out) {
     std::vector<value> keys;
     size_t count = 0;
     if (!curve || !key_list(*curve, keys, count)) return false;
-    out.children.push_back(leaf("Default", {fbx_values::of_double(curve ? curve->default_value : fallback)}));
+    out = leaf("Channel", {fbx_values::of_string(name)});
+    out.children.push_back(leaf("Default", {fbx_values::of_double(curve->default_value)}));
     out.children.push_back(leaf("KeyVer", {fbx_values::of_int(4005)}));
     out.children.push_back(leaf("KeyCount", {fbx_values::of_int(static_cast<int32_t>(count))}));
     out.children.push_back(leaf("Key", std::move(keys)));
@@ -99,7 +98,7 @@ bool transform_channel(const FbxNode& node, const FbxAnimLayer* layer, record& o
         static const char* const names[3] = {"d|X", "d|Y", "d|Z"};
         for (unsigned axis = 0; axis < 3; ++axis) {
             record c;
-            if (channel_record(std::string(1, "XYZ"[axis]), 0.0, channel_curve(*cn, names[axis], axis), c))
+            if (channel_record(std::string(1, "XYZ"[axis]), channel_curve(*cn, names[axis], axis), c))
                 trs.children.push_back(std::move(c));
         }
         if (!trs.children.empty()) out.children.push_back(std::move(trs));
@@ -115,7 +114,7 @@ void add_shape_channels(const FbxNode& node, const FbxAnimLayer* layer, record& 
             const FbxBlendShapeChannel* channel = blend->GetBlendShapeChannel(c);
             const FbxAnimCurveNode* cn = fbx_eval::weight_curve_node(*channel, layer);
             record r;
-            if (cn && channel_record(channel->GetName(), 0.0, cn->GetCurve(0), r))
+            if (cn && channel_record(channel->GetName(), cn->GetCurve(0), r))
                 model.children.push_back(std::move(r));
         }
     }
@@ -126,8 +125,9 @@ record take_record(const FbxScene& scene, const FbxAnimStack& stack,
     const FbxTakeInfo* info = scene.GetTakeInfo(stack.GetName());
     record take = leaf("Take", {fbx_values::of_string(stack.GetName())});
     take.children.push_back(leaf(
-        "FileName", {fbx_values::of_string(info && !info->file_name.empty() ? info->file_name
-                                                                             : std::string(stack.GetName()) + ".tak")}));
+        "FileName",
+        {fbx_values::of_string(info && !info->file_name.empty() ? info->file_name
+                                                                : std::string(stack.GetName()) + ".tak")}));
     take.children.push_back(leaf("LocalTime", {fbx_values::of_long(stack.LocalStart.Get().Get()),
                                                fbx_values::of_long(stack.LocalStop.Get().Get())}));
     take.children.push_back(leaf("ReferenceTime", {fbx_values::of_long(stack.ReferenceStart.Get().Get()),

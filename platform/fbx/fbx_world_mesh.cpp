@@ -29,8 +29,7 @@ int element_key(FbxLayerElement::EMappingMode mode, int control_point, int corne
     }
 }
 
-template <class T>
-std::vector<T> values_by_corner(const FbxMesh& mesh, const FbxLayerElementTemplate<T>& e) {
+template <class T> std::vector<T> values_by_corner(const FbxMesh& mesh, const FbxLayerElementTemplate<T>& e) {
     const std::vector<T>& direct = e.GetDirectArray().items();
     const std::vector<int>& index = e.GetIndexArray().items();
     const bool indexed = e.GetReferenceMode() != FbxLayerElement::eDirect;

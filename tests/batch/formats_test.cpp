@@ -5,8 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <memory>
+#include <sstream>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -132,17 +132,18 @@ TEST(TrimbatchFormatsTest, EveryInputFormatToEveryOutputFormatReadsBack) {
     const struct {
         const char* extension;
         bool fbx;
-    } outputs[] = {{".fbx", true}, {".fbx", true}, {".dae", false}, {".fbx", true},
+    } outputs[] = {{".fbx", true}, {".fbx", true},  {".dae", false}, {".fbx", true},
                    {".fbx", true}, {".obj", false}, {".dxf", false}};
     for (const std::string& input : inputs) {
         const int expected = reduced_triangles({"-i", input, "-o", "out.fbx", "-t", "40%"});
         ASSERT_GT(expected, 0) << input;
         for (int format = 0; format < 7; ++format) {
             SCOPED_TRACE(input + " -f " + std::to_string(format));
-            const std::string out = (folder / ("out" + std::to_string(format) + outputs[format].extension)).string();
+            const std::string out =
+                (folder / ("out" + std::to_string(format) + outputs[format].extension)).string();
             std::string err;
-            const int code = run_trimbatch(folder, {"-i", input, "-o", out, "-f", std::to_string(format), "-t", "40%"},
-                                           err);
+            const int code = run_trimbatch(
+                folder, {"-i", input, "-o", out, "-f", std::to_string(format), "-t", "40%"}, err);
             EXPECT_EQ(code, 0) << err;
             EXPECT_EQ(err, "");
             // Debian's Open Asset Import Library cannot read Collada morph controllers.

@@ -54,8 +54,8 @@ void describe_mesh(const FbxMesh& mesh, std::ostream& out) {
             double w = 0;
             for (size_t i = 0; i < cl->indices.size(); ++i)
                 w += cl->weights[i] * (cl->indices[i] + 1);
-            out << "  cluster " << (cl->GetLink() ? cl->GetLink()->GetName() : "-") << ' ' << cl->indices.size()
-                << ' ' << number(w) << "\n   " << matrix_text(cl->transform) << "\n   "
+            out << "  cluster " << (cl->GetLink() ? cl->GetLink()->GetName() : "-") << ' '
+                << cl->indices.size() << ' ' << number(w) << "\n   " << matrix_text(cl->transform) << "\n   "
                 << matrix_text(cl->transform_link) << "\n";
         }
     }
@@ -78,15 +78,16 @@ std::string describe(FbxScene* scene) {
     std::ostringstream out;
     FbxGlobalSettings& gs = scene->GetGlobalSettings();
     int sign = 0;
-    out << "up " << gs.GetAxisSystem().GetUpVector(sign) << sign << " unit " << number(gs.GetSystemUnit().GetScaleFactor())
-        << " time " << gs.GetTimeMode() << "\n";
+    out << "up " << gs.GetAxisSystem().GetUpVector(sign) << sign << " unit "
+        << number(gs.GetSystemUnit().GetScaleFactor()) << " time " << gs.GetTimeMode() << "\n";
     std::vector<FbxNode*> nodes;
     for (int i = 0; i < scene->GetNodeCount(); ++i)
         if (scene->GetNode(i) != scene->GetRootNode()) nodes.push_back(scene->GetNode(i));
     for (FbxNode* node : nodes) {
         const FbxNodeAttribute* a = node->GetNodeAttribute();
         out << "node " << node->GetName() << " in " << node->GetParent()->GetName() << " type "
-            << (a ? a->GetAttributeType() : -1) << "\n " << matrix_text(node->EvaluateGlobalTransform()) << "\n";
+            << (a ? a->GetAttributeType() : -1) << "\n " << matrix_text(node->EvaluateGlobalTransform())
+            << "\n";
         for (int m = 0; m < node->GetMaterialCount(); ++m) {
             const FbxSurfaceMaterial* material = node->GetMaterial(m);
             FbxProperty diffuse = material->FindProperty(FbxSurfaceMaterial::sDiffuse);
@@ -112,13 +113,15 @@ std::string describe(FbxScene* scene) {
         FbxAnimStack* stack = scene->GetSrcObject<FbxAnimStack>(s);
         scene->SetCurrentAnimationStack(stack);
         const FbxTimeSpan span = stack->GetLocalTimeSpan();
-        out << "stack " << stack->GetName() << ' ' << span.GetStart().Get() << ' ' << span.GetStop().Get() << "\n";
+        out << "stack " << stack->GetName() << ' ' << span.GetStart().Get() << ' ' << span.GetStop().Get()
+            << "\n";
         for (int k = 0; k <= 4; ++k) {
             const FbxTime t(span.GetStart().Get() + (span.GetStop().Get() - span.GetStart().Get()) / 4 * k);
             for (FbxNode* node : nodes)
                 out << ' ' << matrix_text(node->EvaluateGlobalTransform(t)) << "\n";
             for (int c = 0; c < scene->GetSrcObjectCount<FbxBlendShapeChannel>(); ++c)
-                out << ' ' << number(scene->GetSrcObject<FbxBlendShapeChannel>(c)->DeformPercent.EvaluateValue(t));
+                out << ' '
+                    << number(scene->GetSrcObject<FbxBlendShapeChannel>(c)->DeformPercent.EvaluateValue(t));
             out << "\n";
         }
     }
@@ -134,7 +137,8 @@ std::string first_line(const std::string& path) {
 
 TEST(Fbx6WriterTest, BinaryAndAsciiHoldWhatTheFbx73FileHolds) {
     std::vector<std::string> scenes = real_scenes();
-    for (const char* extra : {"max_transformed_skin_6100_binary.fbx", "maya_blend_shape_cube_6100_ascii.fbx"}) {
+    for (const char* extra :
+         {"max_transformed_skin_6100_binary.fbx", "maya_blend_shape_cube_6100_ascii.fbx"}) {
         const fs::path p = fs::path(TRIMVIEW_SHARED_MODELS) / "fbx" / extra;
         if (fs::exists(p)) scenes.push_back(p.string());
     }
@@ -153,7 +157,8 @@ TEST(Fbx6WriterTest, BinaryAndAsciiHoldWhatTheFbx73FileHolds) {
             const std::string path = folder + "/v6.fbx";
             ASSERT_TRUE(save(path, writer, error)) << error;
             const bool ascii = std::string(writer).find("ascii") != std::string::npos;
-            EXPECT_EQ(first_line(path).substr(0, ascii ? 17 : 18), ascii ? "; FBX 6.1.0 proje" : "Kaydara FBX Binary");
+            EXPECT_EQ(first_line(path).substr(0, ascii ? 17 : 18),
+                      ascii ? "; FBX 6.1.0 proje" : "Kaydara FBX Binary");
             read_back v6(path);
             ASSERT_TRUE(v6.scene) << v6.error;
             EXPECT_TRUE(v6.scene->GetRootNode() && v6.error.empty());

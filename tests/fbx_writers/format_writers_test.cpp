@@ -7,6 +7,8 @@
 #include <cmath>
 #include <filesystem>
 
+#include <assimp/Importer.hpp>
+#include <assimp/scene.h>
 #include <pugixml.hpp>
 
 #include "written_scene.h"
@@ -20,8 +22,8 @@ struct format {
     const char* writer;
     const char* extension;
     bool materials, bones, animations;
-    int uv_sets;         // most UV sets the format holds
-    double unit;         // what the library makes of one of our units
+    int uv_sets; // most UV sets the format holds
+    double unit; // what the library makes of one of our units
 };
 
 const format formats[] = {
@@ -44,6 +46,7 @@ void expect_same(const counts& ref, const counts& got, const format& f) {
     EXPECT_EQ(got.uv_sets, std::min(ref.uv_sets, f.uv_sets));
     EXPECT_EQ(got.bones, f.bones ? ref.bones : std::set<std::string>());
     EXPECT_EQ(got.animations, f.animations ? ref.animations : 0);
+    EXPECT_EQ(got.animated_nodes, f.animations ? ref.animated_nodes : 0);
     EXPECT_NEAR(got.position_sum / f.unit, ref.position_sum, 1e-3 + 1e-5 * std::fabs(ref.position_sum));
 }
 
@@ -95,13 +98,60 @@ TEST(FormatWritersTest, ColladaMorphControllerHoldsATargetPerChannel) {
     int geometries = 0;
     for (const pugi::xml_node g : collada.child("library_geometries").children("geometry")) {
         ++geometries;
-        EXPECT_EQ(g.child("mesh").child("triangles").attribute("count").as_int(), 12) << g.attribute("id").value();
+        EXPECT_EQ(g.child("mesh").child("triangles").attribute("count").as_int(), 12)
+            << g.attribute("id").value();
     }
     EXPECT_EQ(geometries, 3); // the base and two targets
     EXPECT_TRUE(collada.child("library_geometries").find_child_by_attribute("geometry", "id", base.c_str()));
     const pugi::xpath_node instance = doc.select_node("//node/instance_controller");
     ASSERT_TRUE(instance);
     EXPECT_FALSE(doc.select_node("//node/instance_geometry"));
+    fs::remove_all(folder);
+}
+
+} // namespace
+
+namespace {
+
+// The skinned sausage's bones: every key the library reads from the Collada animation is where
+// our reader puts the bone at that time of the same stack.
+TEST(FormatWritersTest, ColladaAnimationKeysAreTheNodesLocalTransforms) {
+    const fs::path model = fs::path(TRIMVIEW_SHARED_MODELS) / "fbx" / "blender_279_sausage_7400_binary.fbx";
+    if (!fs::exists(model)) GTEST_SKIP() << model << " is not installed";
+    const std::string folder = test_folder();
+    ASSERT_TRUE(load(model.string()));
+    std::string error;
+    ASSERT_TRUE(save(folder + "/ref.fbx", "FBX binary (*.fbx)", error)) << error;
+    ASSERT_TRUE(save(folder + "/out.dae", "Collada DAE (*.dae)", error)) << error;
+    close();
+    read_back ref(folder + "/ref.fbx");
+    ASSERT_TRUE(ref.scene) << ref.error;
+    Assimp::Importer importer;
+    const aiScene* dae = importer.ReadFile(folder + "/out.dae", 0);
+    ASSERT_TRUE(dae) << importer.GetErrorString();
+    ASSERT_EQ(static_cast<int>(dae->mNumAnimations), ref.scene->GetSrcObjectCount<FbxAnimStack>());
+    int keys = 0;
+    for (unsigned a = 0; a < dae->mNumAnimations; ++a) {
+        const aiAnimation* animation = dae->mAnimations[a];
+        FbxAnimStack* stack = ref.scene->GetSrcObject<FbxAnimStack>(static_cast<int>(a));
+        SCOPED_TRACE(stack->GetName());
+        ref.scene->SetCurrentAnimationStack(stack);
+        for (unsigned c = 0; c < animation->mNumChannels; ++c) {
+            const aiNodeAnim* channel = animation->mChannels[c];
+            FbxNode* node = ref.scene->GetRootNode()->FindChild(channel->mNodeName.C_Str());
+            ASSERT_NE(node, nullptr) << channel->mNodeName.C_Str();
+            for (unsigned k = 0; k < channel->mNumPositionKeys; ++k, ++keys) {
+                const double seconds = channel->mPositionKeys[k].mTime / animation->mTicksPerSecond;
+                const FbxTime t(static_cast<FbxLongLong>(std::llround(seconds * FbxTime::kTicksPerSecond)));
+                const FbxAMatrix local = node->GetParent()->EvaluateGlobalTransform(t).Inverse() *
+                                         node->EvaluateGlobalTransform(t);
+                const aiVector3D& p = channel->mPositionKeys[k].mValue;
+                for (int i = 0; i < 3; ++i)
+                    EXPECT_NEAR(p[i], local.GetT()[i], 1e-3 + 1e-4 * std::fabs(local.GetT()[i])) << k;
+            }
+        }
+    }
+    EXPECT_GT(keys, 0);
     fs::remove_all(folder);
 }
 

@@ -13,7 +13,7 @@ using namespace writer_test;
 
 namespace {
 
-const char* const writers[] = {"Collada DAE (*.dae)",   "Alias OBJ (*.obj)",     "AutoCAD DXF (*.dxf)",
+const char* const writers[] = {"Collada DAE (*.dae)", "Alias OBJ (*.obj)", "AutoCAD DXF (*.dxf)",
                                "FBX 6.0 binary (*.fbx)", "FBX 6.0 ascii (*.fbx)"};
 
 std::vector<std::string> files_in(const std::string& folder) {
@@ -50,7 +50,8 @@ struct Triangle_Scene {
     bool save(const std::string& path, const char* writer, std::string& reason) {
         FbxExporter* exporter = FbxExporter::Create(manager, "");
         const int id = manager->GetIOPluginRegistry()->FindWriterIDByDescription(writer);
-        const bool ok = exporter->Initialize(path.c_str(), id, manager->GetIOSettings()) && exporter->Export(scene);
+        const bool ok =
+            exporter->Initialize(path.c_str(), id, manager->GetIOSettings()) && exporter->Export(scene);
         reason = exporter->GetStatus().GetErrorString();
         exporter->Destroy();
         return ok;
@@ -103,8 +104,8 @@ TEST(WriteFailureTest, FilesOfAPairAppearTogetherOrNotAtAll) {
         {{folder + "/first.txt", "one"}, {folder + "/missing/second.txt", "two"}}, error));
     EXPECT_NE(error.find("second.txt"), std::string::npos) << error;
     EXPECT_TRUE(files_in(folder).empty());
-    EXPECT_TRUE(fbx_format_writers::write_files({{folder + "/first.txt", "one"}, {folder + "/second.txt", "two"}},
-                                                error))
+    EXPECT_TRUE(fbx_format_writers::write_files(
+        {{folder + "/first.txt", "one"}, {folder + "/second.txt", "two"}}, error))
         << error;
     EXPECT_EQ(files_in(folder), (std::vector<std::string>{"first.txt", "second.txt"}));
     fs::remove_all(folder);

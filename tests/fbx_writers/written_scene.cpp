@@ -12,6 +12,7 @@
 #include <assimp/scene.h>
 
 #include "engine.h"
+#include "fbx_animated_value.h"
 #include "scene.h"
 
 // Debian's Open Asset Import Library leaks a little on some files; that is not ours to find in
@@ -28,10 +29,10 @@ std::vector<std::string> real_scenes() {
     const fs::path shared = fs::path(TRIMVIEW_SHARED_MODELS) / "fbx";
     const fs::path assimp = fs::path(TRIMVIEW_ASSIMP_MODELS) / "FBX";
     std::vector<std::string> out;
-    for (const fs::path& p : {assimp / "spider.fbx", shared / "blender_279_sausage_7400_binary.fbx",
-                              shared / "maya_blend_shape_cube_7700_binary.fbx",
-                              shared / "blender_279_uv_sets_7400_binary.fbx",
-                              shared / "blender_suzanne_multimaterial_7400_binary.fbx"})
+    for (const fs::path& p :
+         {assimp / "spider.fbx", shared / "blender_279_sausage_7400_binary.fbx",
+          shared / "maya_blend_shape_cube_7700_binary.fbx", shared / "blender_279_uv_sets_7400_binary.fbx",
+          shared / "blender_suzanne_multimaterial_7400_binary.fbx"})
         if (fs::exists(p)) out.push_back(p.string());
     return out;
 }
@@ -97,7 +98,8 @@ bool our_counts(const std::string& path, counts& out, std::string& error) {
             for (int p = 0; p < mesh->GetPolygonCount(); ++p)
                 for (int k = 1; k + 1 < mesh->GetPolygonSize(p); ++k)
                     for (int corner : {0, k, k + 1}) {
-                        const FbxVector4 v = world.MultT(mesh->GetControlPointAt(mesh->GetPolygonVertex(p, corner)));
+                        const FbxVector4 v =
+                            world.MultT(mesh->GetControlPointAt(mesh->GetPolygonVertex(p, corner)));
                         out.position_sum += v[0] + v[1] + v[2];
                     }
             for (int p = 0; p < mesh->GetPolygonCount(); ++p) {
@@ -106,9 +108,11 @@ bool our_counts(const std::string& path, counts& out, std::string& error) {
                               : materials->GetMappingMode() == FbxLayerElement::eAllSame
                                   ? materials->GetIndexArray().GetAt(0)
                                   : materials->GetIndexArray().GetAt(p);
-                if (m >= 0 && m < node->GetMaterialCount()) out.materials.insert(node->GetMaterial(m)->GetName());
+                if (m >= 0 && m < node->GetMaterialCount())
+                    out.materials.insert(node->GetMaterial(m)->GetName());
             }
-            if (mesh->GetPolygonCount() > 0) out.uv_sets = std::max(out.uv_sets, std::min(2, mesh->GetElementUVCount()));
+            if (mesh->GetPolygonCount() > 0)
+                out.uv_sets = std::max(out.uv_sets, std::min(2, mesh->GetElementUVCount()));
             for (int d = 0; d < mesh->GetDeformerCount(FbxDeformer::eSkin); ++d) {
                 const FbxSkin* skin = static_cast<FbxSkin*>(mesh->GetDeformer(d, FbxDeformer::eSkin));
                 for (int c = 0; c < skin->GetClusterCount(); ++c) {
@@ -124,6 +128,18 @@ bool our_counts(const std::string& path, counts& out, std::string& error) {
         if (triangles > 0) ++out.mesh_nodes;
     }
     out.animations = file.scene->GetSrcObjectCount<FbxAnimStack>();
+    for (int s = 0; s < out.animations; ++s) {
+        const FbxAnimLayer* layer = file.scene->GetSrcObject<FbxAnimStack>(s)->GetMember(0);
+        for (int n = 0; n < file.scene->GetNodeCount(); ++n) {
+            bool keyed = false;
+            for (const char* property : {"Lcl Translation", "Lcl Rotation", "Lcl Scaling"})
+                if (const FbxAnimCurveNode* cn =
+                        fbx_eval::property_curve_node(*file.scene->GetNode(n), property, layer))
+                    for (unsigned ch = 0; ch < cn->GetChannelsCount(); ++ch)
+                        keyed = keyed || (cn->GetCurve(ch) && cn->GetCurve(ch)->KeyGetCount() > 0);
+            out.animated_nodes += keyed;
+        }
+    }
     return true;
 }
 
@@ -135,7 +151,8 @@ bool assimp_counts(const std::string& path, counts& out, std::string& error) {
         return false;
     }
     out = counts();
-    std::vector<std::pair<const aiNode*, aiMatrix4x4>> nodes{{scene->mRootNode, scene->mRootNode->mTransformation}};
+    std::vector<std::pair<const aiNode*, aiMatrix4x4>> nodes{
+        {scene->mRootNode, scene->mRootNode->mTransformation}};
     while (!nodes.empty()) {
         const auto [node, world] = nodes.back();
         nodes.pop_back();
@@ -164,6 +181,8 @@ bool assimp_counts(const std::string& path, counts& out, std::string& error) {
             nodes.push_back({node->mChildren[c], world * node->mChildren[c]->mTransformation});
     }
     out.animations = static_cast<int>(scene->mNumAnimations);
+    for (unsigned a = 0; a < scene->mNumAnimations; ++a)
+        out.animated_nodes += static_cast<int>(scene->mAnimations[a]->mNumChannels);
     return true;
 }
 

@@ -22,12 +22,13 @@ void close();
 
 // What a file holds, counted alike for our reader and the Open Asset Import Library.
 struct counts {
-    int mesh_nodes = 0;           // nodes that hold triangles
+    int mesh_nodes = 0; // nodes that hold triangles
     int triangles = 0;
     std::set<std::string> materials; // names of the materials triangles use
-    int uv_sets = 0;              // most UV sets of one mesh
-    std::set<std::string> bones;  // bones that move at least one vertex
+    int uv_sets = 0;                 // most UV sets of one mesh
+    std::set<std::string> bones;     // bones that move at least one vertex
     int animations = 0;
+    int animated_nodes = 0; // summed over the animations: nodes whose transform has keys
     // The sum of x + y + z over every triangle corner in world space, as stored (no animation,
     // no skinning): where the geometry lands.
     double position_sum = 0;
