@@ -81,7 +81,7 @@ struct converter {
     std::unordered_map<int64_t, entry> by_id;
     std::unordered_map<const FbxObject*, int64_t> ids;
     std::unordered_map<int64_t, int64_t> model_of_mesh; // geometry id -> model id
-    std::set<std::string> used_keys{"Model::Scene"};
+    std::set<std::string> used_keys;
 
     std::string unique_name(const std::string& name, const std::string& cls) {
         std::string n = name;
@@ -139,6 +139,7 @@ struct converter {
 
     // Unique names in file order, so that the first of a name keeps it; the meshes' models.
     void name_objects(const record& objects, const record& connections) {
+        used_keys.insert("Model::Scene"); // the file's name of the scene's root
         for (const record& r : objects.children) {
             entry& e = by_id[id(r, 0)];
             if (!e.cls.empty()) e.name6 = unique_name(e.object->GetName(), e.cls);

@@ -170,3 +170,58 @@ TEST(Fbx6WriterTest, BinaryAndAsciiHoldWhatTheFbx73FileHolds) {
 }
 
 } // namespace
+
+namespace {
+
+// 6.1 files connect objects by name: names the scene holds twice, and the name of the file's
+// own root, are made unique, and every node keeps its own mesh and material.
+TEST(Fbx6WriterTest, DuplicateNamesAreMadeUnique) {
+    FbxManager* manager = FbxManager::Create();
+    FbxScene* scene = FbxScene::Create(manager, "twins");
+    for (const char* name : {"twin", "twin", "Scene"}) {
+        FbxNode* node = FbxNode::Create(scene, name);
+        scene->GetRootNode()->AddChild(node);
+        FbxMesh* mesh = FbxMesh::Create(scene, name);
+        const int triangles = scene->GetRootNode()->GetChildCount();
+        mesh->InitControlPoints(3);
+        for (int t = 0; t < triangles; ++t) {
+            mesh->BeginPolygon();
+            for (int k = 0; k < 3; ++k)
+                mesh->AddPolygon(k);
+            mesh->EndPolygon();
+        }
+        node->SetNodeAttribute(mesh);
+        node->AddMaterial(FbxSurfaceLambert::Create(scene, (std::to_string(triangles) + " paint").c_str()));
+        node->AddMaterial(FbxSurfaceLambert::Create(scene, "shared name"));
+    }
+    const std::string folder = test_folder();
+    for (const char* writer : {"FBX 6.0 ascii (*.fbx)", "FBX 6.0 binary (*.fbx)"}) {
+        SCOPED_TRACE(writer);
+        const std::string path = folder + "/twins.fbx";
+        FbxExporter* exporter = FbxExporter::Create(manager, "");
+        const int id = manager->GetIOPluginRegistry()->FindWriterIDByDescription(writer);
+        ASSERT_TRUE(exporter->Initialize(path.c_str(), id, manager->GetIOSettings()) &&
+                    exporter->Export(scene))
+            << exporter->GetStatus().GetErrorString();
+        exporter->Destroy();
+        read_back file(path);
+        ASSERT_TRUE(file.scene) << file.error;
+        EXPECT_TRUE(file.error.empty());
+        FbxNode* root = file.scene->GetRootNode();
+        ASSERT_EQ(root->GetChildCount(), 3);
+        const char* names[] = {"twin", "twin 1", "Scene 1"};
+        for (int i = 0; i < 3; ++i) {
+            FbxNode* node = root->GetChild(i);
+            EXPECT_STREQ(node->GetName(), names[i]);
+            ASSERT_NE(node->GetMesh(), nullptr);
+            EXPECT_EQ(node->GetMesh()->GetPolygonCount(), i + 1);
+            ASSERT_EQ(node->GetMaterialCount(), 2);
+            EXPECT_EQ(std::string(node->GetMaterial(0)->GetName()), std::to_string(i + 1) + " paint");
+            EXPECT_EQ(std::string(node->GetMaterial(1)->GetName()).rfind("shared name", 0), 0u);
+        }
+    }
+    manager->Destroy();
+    fs::remove_all(folder);
+}
+
+} // namespace
