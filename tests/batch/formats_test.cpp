@@ -1,6 +1,7 @@
 // trimbatch end to end across formats: real scenes of every input format reduced and written in
 // every output format (-f 0 to 6), each output read back with the triangles of the same run made
-// in-process: FBX by our reader, Collada, OBJ and DXF by the Open Asset Import Library.
+// in-process: FBX by our reader, Collada, OBJ and DXF by the Open Asset Import Library; then
+// each output is the program's input once more.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -149,6 +150,11 @@ TEST(TrimbatchFormatsTest, EveryInputFormatToEveryOutputFormatReadsBack) {
             // Debian's Open Asset Import Library cannot read Collada morph controllers.
             if (format == 2 && input.find("blend_shape") != std::string::npos) continue;
             EXPECT_EQ(triangles_in(out, outputs[format].fbx), expected);
+            // What the program writes it reads again: kept whole, the same triangles come out.
+            const std::string again = (folder / "again.fbx").string();
+            EXPECT_EQ(run_trimbatch(folder, {"-i", out, "-o", again, "-t", "100%"}, err), 0) << err;
+            EXPECT_EQ(err, "");
+            EXPECT_EQ(triangles_in(again, true), expected);
         }
     }
     fs::remove_all(folder);
