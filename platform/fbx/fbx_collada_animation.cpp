@@ -83,6 +83,14 @@ void add_animations(context& c) {
         for (FbxNode* node : nodes)
             any = add_node_animation(c, *node, layer, a) || any;
         if (!any) library.remove_child(a);
+        // An animation holds its sources, then its samplers, then its channels.
+        for (const char* kind : {"sampler", "channel"}) {
+            std::vector<pugi::xml_node> moved;
+            for (pugi::xml_node n : a.children(kind))
+                moved.push_back(n);
+            for (pugi::xml_node n : moved)
+                a.append_move(n);
+        }
     }
     c.scene.SetCurrentAnimationStack(current);
 }

@@ -3,6 +3,7 @@
 // controllers, and node animation.
 #include "fbx_collada_writer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -214,10 +215,15 @@ void add_node(context& c, FbxNode& node, pugi::xml_node parent) {
     pugi::xml_node matrix = n.append_child("matrix");
     matrix.append_attribute("sid") = "transform";
     matrix.text() = number_list(matrix_values(local_matrix(node, FBXSDK_TIME_INFINITE))).c_str();
-    for (int i = 0; i < node.GetNodeAttributeCount(); ++i) {
-        FbxMesh* mesh = FbxCast<FbxMesh>(node.GetNodeAttributeByIndex(i));
-        if (!mesh) continue;
-        const mesh_instance made = add_mesh(c, node, *mesh);
+    // Controller instances come before geometry instances in a node.
+    std::vector<std::pair<FbxMesh*, mesh_instance>> meshes;
+    for (int i = 0; i < node.GetNodeAttributeCount(); ++i)
+        if (FbxMesh* mesh = FbxCast<FbxMesh>(node.GetNodeAttributeByIndex(i)))
+            meshes.push_back({mesh, add_mesh(c, node, *mesh)});
+    std::stable_sort(meshes.begin(), meshes.end(), [](const auto& a, const auto& b) {
+        return a.second.controller && !b.second.controller;
+    });
+    for (const auto& [mesh, made] : meshes) {
         pugi::xml_node instance =
             n.append_child(made.controller ? "instance_controller" : "instance_geometry");
         instance.append_attribute("url") = made.url.c_str();

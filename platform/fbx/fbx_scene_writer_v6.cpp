@@ -116,6 +116,7 @@ struct converter {
         return true;
     }
 
+    // The objects the 7.3 writer writes under the export options (its own choice, repeated).
     bool wanted(const FbxObject& o) const {
         if (o.Is<FbxSurfaceMaterial>()) return options.materials;
         if (o.Is<FbxTexture>() || o.record_name == "Video") return options.textures;
