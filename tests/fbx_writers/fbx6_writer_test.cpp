@@ -85,7 +85,7 @@ std::string describe(FbxScene* scene) {
         if (scene->GetNode(i) != scene->GetRootNode()) nodes.push_back(scene->GetNode(i));
     for (FbxNode* node : nodes) {
         const FbxNodeAttribute* a = node->GetNodeAttribute();
-        out << "node " << node->GetName() << " in " << node->GetParent()->GetName() << " type "
+        out << "node " << node->GetName() << " in " << (node->GetParent() ? node->GetParent()->GetName() : "-") << " type "
             << (a ? a->GetAttributeType() : -1) << "\n " << matrix_text(node->EvaluateGlobalTransform())
             << "\n";
         for (int m = 0; m < node->GetMaterialCount(); ++m) {
