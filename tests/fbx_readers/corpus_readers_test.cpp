@@ -2,6 +2,10 @@
 // and the load's conversions, compared with what the library itself makes of the file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
 #include "reader_support.h"
 
 namespace {
@@ -37,6 +41,24 @@ TEST(ReaderCorpusTest, EveryFileReadsAsTheLibraryReadsItOrFailsCleanly) {
         ++read;
     }
     EXPECT_GT(read, 0);
+}
+
+// Big 3DS files, UTF-16 Collada and OBJ files that open with no keyword are still known by
+// their extension.
+TEST(ReaderCorpusTest, EveryFileIsDetectedAsItsFormat) {
+    std::vector<std::string> files = readers_test::corpus_files();
+    if (files.empty()) GTEST_SKIP() << "no Collada, OBJ, 3DS or DXF models under " TRIMVIEW_ASSIMP_MODELS;
+    FbxManager* manager = FbxManager::Create();
+    FbxIOPluginRegistry* registry = manager->GetIOPluginRegistry();
+    for (const std::string& path : files) {
+        SCOPED_TRACE(path);
+        std::string ext = std::filesystem::path(path).extension().string().substr(1);
+        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+        int id = -1;
+        ASSERT_TRUE(registry->DetectReaderFileFormat(path.c_str(), id));
+        EXPECT_EQ(registry->GetReaderFormatExtension(id), ext);
+    }
+    manager->Destroy();
 }
 
 } // namespace
