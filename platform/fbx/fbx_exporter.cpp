@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "fbx_format_writers.h"
 #include "fbx_io.h"
 #include "fbx_manager.h"
 #include "fbx_scene.h"
@@ -45,13 +46,6 @@ bool FbxExporter::Initialize(const char* file_name, int writer_id, FbxIOSettings
         status_.SetCode(FbxStatus::eInvalidParameter, "No file name given");
         return false;
     }
-    if (writer_ != FbxIOPluginRegistry::fbx_binary_writer &&
-        writer_ != FbxIOPluginRegistry::fbx_ascii_writer) {
-        std::string reason = std::string("The writer for ") + registry->GetWriterFormatDescription(writer_) +
-                             " is not available";
-        status_.SetCode(FbxStatus::eInvalidFileVersion, reason.c_str());
-        return false;
-    }
     std::string reason;
     if (!can_create(file_name_, reason)) {
         status_.SetCode(FbxStatus::eFailure, reason.c_str());
@@ -62,7 +56,7 @@ bool FbxExporter::Initialize(const char* file_name, int writer_id, FbxIOSettings
 }
 
 bool FbxExporter::Export(FbxDocument* document, bool) {
-    const FbxScene* scene = FbxCast<FbxScene>(document);
+    FbxScene* scene = FbxCast<FbxScene>(document);
     if (!initialized_ || !scene) {
         status_.SetCode(FbxStatus::eFailure,
                         initialized_ ? "No scene to export" : "The exporter was not initialized");
@@ -77,12 +71,28 @@ bool FbxExporter::Export(FbxDocument* document, bool) {
         options.animation = settings_->GetBoolProp("Export|AdvOptGrp|Fbx|Animation", true);
         options.global_settings = settings_->GetBoolProp("Export|AdvOptGrp|Fbx|Global_Settings", true);
     }
+    switch (writer_) {
+    case FbxIOPluginRegistry::collada_writer:
+        return fbx_format_writers::write_collada(*scene, file_name_, status_);
+    case FbxIOPluginRegistry::obj_writer:
+        return fbx_format_writers::write_obj(*scene, file_name_, status_);
+    case FbxIOPluginRegistry::dxf_writer:
+        return fbx_format_writers::write_dxf(*scene, file_name_, status_);
+    default:
+        break;
+    }
+    const bool v6 = writer_ == FbxIOPluginRegistry::fbx6_binary_writer ||
+                    writer_ == FbxIOPluginRegistry::fbx6_ascii_writer;
     fbx_io::document doc;
-    if (!fbx_scene_io::write_scene(*scene, options, doc, status_)) return false;
+    if (!(v6 ? fbx_format_writers::write_scene_v6(*scene, options, doc, status_)
+             : fbx_scene_io::write_scene(*scene, options, doc, status_)))
+        return false;
     fbx_io::encoding enc =
-        writer_ == FbxIOPluginRegistry::fbx_ascii_writer ? fbx_io::encoding::ascii : fbx_io::encoding::binary;
+        writer_ == FbxIOPluginRegistry::fbx_ascii_writer || writer_ == FbxIOPluginRegistry::fbx6_ascii_writer
+            ? fbx_io::encoding::ascii
+            : fbx_io::encoding::binary;
     std::string error;
-    if (!fbx_io::write_document_file(doc, enc, 7300, file_name_, error)) {
+    if (!fbx_io::write_document_file(doc, enc, v6 ? 6100 : 7300, file_name_, error)) {
         status_.SetCode(FbxStatus::eFailure, error.c_str());
         return false;
     }

@@ -69,20 +69,13 @@ TEST_F(io_test, ReaderDetectedFromContent) {
 }
 
 // Formats that arrive later are listed but refuse cleanly, saying why.
-TEST_F(io_test, UnavailableReadersAndWritersFailWithReason) {
+TEST_F(io_test, UnavailableReadersFailWithReason) {
     std::string path = temp_path(".dae");
     std::ofstream(path) << "<COLLADA>";
     FbxImporter* importer = FbxImporter::Create(manager, "");
     EXPECT_FALSE(importer->Initialize(path.c_str(), -1));
     EXPECT_NE(std::string(importer->GetStatus().GetErrorString()).find("Collada"), std::string::npos);
     importer->Destroy();
-    for (const char* d : {"Collada DAE (*.dae)", "FBX 6.0 binary (*.fbx)", "Alias OBJ (*.obj)"}) {
-        FbxExporter* exporter = FbxExporter::Create(manager, "");
-        EXPECT_FALSE(exporter->Initialize(path.c_str(), registry->FindWriterIDByDescription(d),
-                                          manager->GetIOSettings()));
-        EXPECT_NE(std::string(exporter->GetStatus().GetErrorString()).find(d), std::string::npos);
-        exporter->Destroy();
-    }
     std::remove(path.c_str());
 }
 

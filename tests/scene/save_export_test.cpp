@@ -132,8 +132,8 @@ TEST(SaveSceneTest, ChoosesTheWriterAndFailsWithoutAFile) {
         {"FBX binary", "FBX binary (*.fbx)", true, "Kaydara FBX Binary"},
         {"FBX ascii", "FBX ascii (*.fbx)", true, "; FBX 7.3.0 project file"},
         {"unknown id: the first FBX ascii writer", nullptr, true, "; FBX 7.3.0 project file"},
-        {"Collada, whose writer is not there yet", "Collada DAE (*.dae)", false, ""},
-        {"FBX 6.0 binary, not there yet", "FBX 6.0 binary (*.fbx)", false, ""},
+        {"Collada", "Collada DAE (*.dae)", true, "<?xml"},
+        {"FBX 6.0 binary", "FBX 6.0 binary (*.fbx)", true, "Kaydara FBX Binary"},
     };
     const std::string folder = scene_test::test_folder();
     for (const Case& c : cases) {

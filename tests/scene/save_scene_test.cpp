@@ -119,7 +119,6 @@ TEST(SaveToFileTest, FailedSaveNamesTheReasonAndWritesNothing) {
     };
     const Case cases[] = {
         {"missing folder", "no-such-folder/out.fbx", "FBX binary (*.fbx)", "does not exist"},
-        {"writer not there yet", "out.obj", "Alias OBJ (*.obj)", "Alias OBJ"},
     };
     const std::string folder = scene_test::test_folder();
     for (const Case& c : cases) {

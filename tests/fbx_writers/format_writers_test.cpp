@@ -1,0 +1,158 @@
+// Collada, OBJ and DXF files of real scenes read back by the Open Asset Import Library: the
+// nodes, triangles, materials, UV sets, bones, animations and world positions of the scene
+// written, as far as each format holds them. The scene written is the same scene saved as
+// FBX 7.3 and read by our reader.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include <assimp/Importer.hpp>
+#include <assimp/scene.h>
+#include <pugixml.hpp>
+
+#include "written_scene.h"
+
+namespace fs = std::filesystem;
+using namespace writer_test;
+
+namespace {
+
+struct format {
+    const char* writer;
+    const char* extension;
+    bool materials, bones, animations;
+    int uv_sets; // most UV sets the format holds
+    double unit; // what the library makes of one of our units
+};
+
+const format formats[] = {
+    {"Collada DAE (*.dae)", ".dae", true, true, true, 2, 0.01}, // the library applies the document's unit
+    {"Alias OBJ (*.obj)", ".obj", true, false, false, 1, 1.0},
+    {"AutoCAD DXF (*.dxf)", ".dxf", false, false, false, 0, 1.0},
+};
+
+// Debian's library cannot read Collada morph controllers at all: those scenes are checked by
+// the document's structure instead.
+bool has_blend_shapes(const std::string& path) {
+    read_back file(path);
+    return file.scene && file.scene->GetSrcObjectCount<FbxBlendShapeChannel>() > 0;
+}
+
+void expect_same(const counts& ref, const counts& got, const format& f) {
+    EXPECT_EQ(got.mesh_nodes, ref.mesh_nodes);
+    EXPECT_EQ(got.triangles, ref.triangles);
+    EXPECT_EQ(got.materials, f.materials ? ref.materials : std::set<std::string>());
+    EXPECT_EQ(got.uv_sets, std::min(ref.uv_sets, f.uv_sets));
+    EXPECT_EQ(got.bones, f.bones ? ref.bones : std::set<std::string>());
+    EXPECT_EQ(got.animations, f.animations ? ref.animations : 0);
+    EXPECT_EQ(got.animated_nodes, f.animations ? ref.animated_nodes : 0);
+    EXPECT_NEAR(got.position_sum / f.unit, ref.position_sum, 1e-3 + 1e-5 * std::fabs(ref.position_sum));
+}
+
+TEST(FormatWritersTest, RealScenesReadBackByAnIndependentReader) {
+    if (real_scenes().empty()) GTEST_SKIP() << "no real scenes installed";
+    const std::string folder = test_folder();
+    for (const std::string& model : real_scenes()) {
+        SCOPED_TRACE(model);
+        ASSERT_TRUE(load(model));
+        std::string error;
+        const std::string reference = folder + "/reference.fbx";
+        ASSERT_TRUE(save(reference, "FBX binary (*.fbx)", error)) << error;
+        counts ref;
+        ASSERT_TRUE(our_counts(reference, ref, error)) << error;
+        for (const format& f : formats) {
+            SCOPED_TRACE(f.writer);
+            if (f.extension == std::string(".dae") && has_blend_shapes(reference)) continue;
+            const std::string path = folder + "/out" + f.extension;
+            ASSERT_TRUE(save(path, f.writer, error)) << error;
+            counts got;
+            ASSERT_TRUE(assimp_counts(path, got, error)) << error;
+            expect_same(ref, got, f);
+        }
+    }
+    close();
+    fs::remove_all(folder);
+}
+
+// The blend-shape cube: one morph controller with a target per channel, each target a geometry
+// of the base mesh's triangles, instanced by the node in place of the geometry.
+TEST(FormatWritersTest, ColladaMorphControllerHoldsATargetPerChannel) {
+    const fs::path model = fs::path(TRIMVIEW_SHARED_MODELS) / "fbx" / "maya_blend_shape_cube_7700_binary.fbx";
+    if (!fs::exists(model)) GTEST_SKIP() << model << " is not installed";
+    const std::string folder = test_folder();
+    ASSERT_TRUE(load(model.string()));
+    std::string error;
+    ASSERT_TRUE(save(folder + "/cube.dae", "Collada DAE (*.dae)", error)) << error;
+    close();
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file((folder + "/cube.dae").c_str()));
+    const pugi::xml_node collada = doc.child("COLLADA");
+    EXPECT_STREQ(collada.attribute("version").value(), "1.4.1");
+    const pugi::xml_node morph = collada.child("library_controllers").child("controller").child("morph");
+    ASSERT_TRUE(morph);
+    const std::string base = std::string(morph.attribute("source").value()).substr(1);
+    const pugi::xml_node targets = morph.select_node("source/IDREF_array").node();
+    ASSERT_TRUE(targets);
+    EXPECT_EQ(targets.attribute("count").as_int(), 2);
+    int geometries = 0;
+    for (const pugi::xml_node g : collada.child("library_geometries").children("geometry")) {
+        ++geometries;
+        EXPECT_EQ(g.child("mesh").child("triangles").attribute("count").as_int(), 12)
+            << g.attribute("id").value();
+    }
+    EXPECT_EQ(geometries, 3); // the base and two targets
+    EXPECT_TRUE(collada.child("library_geometries").find_child_by_attribute("geometry", "id", base.c_str()));
+    const pugi::xpath_node instance = doc.select_node("//node/instance_controller");
+    ASSERT_TRUE(instance);
+    EXPECT_FALSE(doc.select_node("//node/instance_geometry"));
+    fs::remove_all(folder);
+}
+
+} // namespace
+
+namespace {
+
+// The skinned sausage's bones: every key the library reads from the Collada animation is where
+// our reader puts the bone at that time of the same stack.
+TEST(FormatWritersTest, ColladaAnimationKeysAreTheNodesLocalTransforms) {
+    const fs::path model = fs::path(TRIMVIEW_SHARED_MODELS) / "fbx" / "blender_279_sausage_7400_binary.fbx";
+    if (!fs::exists(model)) GTEST_SKIP() << model << " is not installed";
+    const std::string folder = test_folder();
+    ASSERT_TRUE(load(model.string()));
+    std::string error;
+    ASSERT_TRUE(save(folder + "/ref.fbx", "FBX binary (*.fbx)", error)) << error;
+    ASSERT_TRUE(save(folder + "/out.dae", "Collada DAE (*.dae)", error)) << error;
+    close();
+    read_back ref(folder + "/ref.fbx");
+    ASSERT_TRUE(ref.scene) << ref.error;
+    Assimp::Importer importer;
+    const aiScene* dae = importer.ReadFile(folder + "/out.dae", 0);
+    ASSERT_TRUE(dae) << importer.GetErrorString();
+    ASSERT_EQ(static_cast<int>(dae->mNumAnimations), ref.scene->GetSrcObjectCount<FbxAnimStack>());
+    int keys = 0;
+    for (unsigned a = 0; a < dae->mNumAnimations; ++a) {
+        const aiAnimation* animation = dae->mAnimations[a];
+        FbxAnimStack* stack = ref.scene->GetSrcObject<FbxAnimStack>(static_cast<int>(a));
+        SCOPED_TRACE(stack->GetName());
+        ref.scene->SetCurrentAnimationStack(stack);
+        for (unsigned c = 0; c < animation->mNumChannels; ++c) {
+            const aiNodeAnim* channel = animation->mChannels[c];
+            FbxNode* node = ref.scene->GetRootNode()->FindChild(channel->mNodeName.C_Str());
+            ASSERT_NE(node, nullptr) << channel->mNodeName.C_Str();
+            for (unsigned k = 0; k < channel->mNumPositionKeys; ++k, ++keys) {
+                const double seconds = channel->mPositionKeys[k].mTime / animation->mTicksPerSecond;
+                const FbxTime t(static_cast<FbxLongLong>(std::llround(seconds * FbxTime::kTicksPerSecond)));
+                const FbxAMatrix local = node->GetParent()->EvaluateGlobalTransform(t).Inverse() *
+                                         node->EvaluateGlobalTransform(t);
+                const aiVector3D& p = channel->mPositionKeys[k].mValue;
+                for (int i = 0; i < 3; ++i)
+                    EXPECT_NEAR(p[i], local.GetT()[i], 1e-3 + 1e-4 * std::fabs(local.GetT()[i])) << k;
+            }
+        }
+    }
+    EXPECT_GT(keys, 0);
+    fs::remove_all(folder);
+}
+
+} // namespace
