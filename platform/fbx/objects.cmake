@@ -9,6 +9,8 @@ add_library(fbx_sdk STATIC
   ${CMAKE_CURRENT_LIST_DIR}/fbx_geometry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fbx_deformer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fbx_material.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fbx_pose.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fbx_anim.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fbx_io_registry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fbx_importer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fbx_exporter.cpp
