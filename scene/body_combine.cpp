@@ -2,7 +2,6 @@
 // triangles with their material, UV sets, skin weights and blend-shape targets.
 #include "body.h"
 #include "clone_polygons.h"
-#include "fbx_pending.h"
 #include "skeleton.h"
 
 namespace quorin {
@@ -150,7 +149,7 @@ void body::combine_mesh() {
         if (uv1) uv1_total += uv_count(part, "diffuseuv");
         if (uv2) uv2_total += uv_count(part, "diffuseuv2");
     }
-    fbx_pending::generate_normals(merged, true, true, false);
+    merged->GenerateNormals(true, true, false);
 
     FbxNode* node = merged->GetNode(0);
     if (!node) return;

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "fbx_pending.h"
 
 void InitializeSdkObjects(FbxManager*& manager, FbxScene*& fbx_scene) {
     manager = FbxManager::Create();
@@ -14,7 +13,7 @@ void InitializeSdkObjects(FbxManager*& manager, FbxScene*& fbx_scene) {
     }
     FbxIOSettings* settings = FbxIOSettings::Create(manager, "IOSRoot");
     manager->SetIOSettings(settings);
-    manager->LoadPluginsDirectory(fbx_pending::application_directory(), nullptr);
+    manager->LoadPluginsDirectory(FbxGetApplicationDirectory(), nullptr);
     fbx_scene = FbxScene::Create(manager, "My Scene");
     if (!fbx_scene) {
         std::printf("Error: Unable to create FBX scene!\n");
@@ -113,7 +112,7 @@ void StoreBindPose(FbxScene* scene, FbxNode* node) {
         pose->SetIsBindPose(true);
         for (int i = 0; i < nodes.GetCount(); ++i) {
             FbxNode* member = nodes.GetAt(i);
-            const FbxMatrix matrix(fbx_pending::evaluate_global_transform(member, FBXSDK_TIME_INFINITE));
+            const FbxMatrix matrix(GetGlobalPosition(member, FBXSDK_TIME_INFINITE));
             pose->Add(member, matrix, false, true);
         }
         scene->AddPose(pose);
@@ -128,5 +127,6 @@ void AddNodeRecursively(FbxArray<FbxNode*>& nodes, FbxNode* node) {
 }
 
 FbxAMatrix GetGlobalPosition(FbxNode* node, const FbxTime& time) {
-    return fbx_pending::evaluate_global_transform(node, time);
+    // The identity for a null node.
+    return node ? node->EvaluateGlobalTransform(time, FbxNode::eSourcePivot, false, false) : FbxAMatrix();
 }

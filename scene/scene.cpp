@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "animation.h"
-#include "fbx_pending.h"
 #include "myfbxutility.h"
 #include "progress.h"
 
@@ -44,16 +43,16 @@ bool scene::load_from_file(const char* path) {
             const FbxAxisSystem target(FbxAxisSystem::eYAxis, FbxAxisSystem::eParityOdd,
                                        FbxAxisSystem::eRightHanded);
             if (fbx_scene->GetGlobalSettings().GetAxisSystem() != target)
-                fbx_pending::convert_axis_system(target, fbx_scene);
+                target.ConvertScene(fbx_scene);
             set_progress(85);
             // A NaN scale factor counts as different too.
             if (!(fbx_scene->GetGlobalSettings().GetSystemUnit().GetScaleFactor() == 1.0))
-                fbx_pending::convert_system_unit(FbxSystemUnit::cm, fbx_scene,
-                                                 FbxSystemUnit::DefaultConversionOptions);
+                FbxSystemUnit::cm.ConvertScene(fbx_scene, FbxSystemUnit::DefaultConversionOptions);
             set_progress(90);
-            fbx_pending::triangulate(manager, fbx_scene, true, false);
+            FbxGeometryConverter converter(manager);
+            converter.Triangulate(fbx_scene, true, false);
             set_progress(95);
-            fbx_pending::split_meshes_per_material(manager, fbx_scene, true);
+            converter.SplitMeshesPerMaterial(fbx_scene, true);
             set_progress(100);
             result = true;
         }
@@ -95,8 +94,8 @@ void scene::focus_selected(animation* anim) {
         const size_t n = std::min(b->render_counts.size(), b->meshes.size());
         for (size_t m = 0; m < n; ++m) {
             FbxNode* node = b->meshes[m].mesh->GetNode(0);
-            FbxVector4 low, high, centre;
-            fbx_pending::evaluate_global_bounding_box(node, low, high, centre, time);
+            FbxVector4 low(0, 0, 0), high(0, 0, 0), centre(0, 0, 0);
+            if (node) node->EvaluateGlobalBoundingBoxMinMaxCenter(low, high, centre, time);
             for (int k = 0; k < 3; ++k) {
                 min[k] = std::min(min[k], static_cast<float>(low[k]));
                 max[k] = std::max(max[k], static_cast<float>(high[k]));

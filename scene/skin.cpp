@@ -3,7 +3,6 @@
 
 #include <sys/stat.h>
 
-#include "fbx_pending.h"
 
 namespace quorin {
 
@@ -66,13 +65,13 @@ FbxDouble3 skin::GetMaterialProperty(const FbxSurfaceMaterial* material, const c
         texture = stored;
         return result;
     }
-    FbxString scene_path = fbx_pending::path_resolve(fbx_filename.c_str());
-    FbxString folder = fbx_pending::path_folder_name(scene_path);
+    FbxString scene_path = FbxPathUtils::Resolve(fbx_filename.c_str());
+    FbxString folder = FbxPathUtils::GetFolderName(scene_path);
     const char* relative = file->GetRelativeFileName();
     const FbxString candidates[] = {
-        fbx_pending::path_bind(folder, relative),
-        fbx_pending::path_bind("/", relative),
-        fbx_pending::path_bind(folder, fbx_pending::path_file_name(stored, true)),
+        FbxPathUtils::Bind(folder, relative, true),
+        FbxPathUtils::Bind("/", relative, true),
+        FbxPathUtils::Bind(folder, FbxPathUtils::GetFileName(stored, true), true),
     };
     for (const FbxString& candidate : candidates)
         if (file_exists(candidate)) {
