@@ -156,6 +156,20 @@ void read_cluster(reader& r, FbxCluster& cluster, const record& rec) {
     keep_children(cluster, rec, {"Indexes", "Weights", "Transform", "TransformLink"});
 }
 
+FbxSurfaceMaterial* create_material(FbxScene& scene, const record& rec, const std::string& name) {
+    const std::string model = shading_model_of(rec);
+    FbxSurfaceMaterial* m;
+    if (model == "phong")
+        m = FbxSurfacePhong::Create(&scene, name.c_str());
+    else if (model == "lambert")
+        m = FbxSurfaceLambert::Create(&scene, name.c_str());
+    else
+        m = FbxSurfaceMaterial::Create(&scene, name.c_str());
+    if (const record* c = find_child(rec, "ShadingModel")) m->shading_model = string_value(*c);
+    keep_children(*m, rec, {"ShadingModel"});
+    return m;
+}
+
 void read_texture(FbxFileTexture& texture, const record& rec) {
     if (const record* c = find_child(rec, "FileName")) texture.file_name = string_value(*c);
     if (const record* c = find_child(rec, "RelativeFilename")) texture.relative_file_name = string_value(*c);

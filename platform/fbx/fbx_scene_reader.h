@@ -70,6 +70,8 @@ void read_properties(const fbx_io::record& block, FbxObject& object);
 void read_mesh(reader& r, FbxMesh& mesh, const std::vector<const fbx_io::record*>& children);
 void read_cluster(reader& r, FbxCluster& cluster, const fbx_io::record& rec);
 void read_texture(FbxFileTexture& texture, const fbx_io::record& rec);
+// A material of the class its shading model names (Phong, Lambert, or the plain base class).
+FbxSurfaceMaterial* create_material(FbxScene& scene, const fbx_io::record& rec, const std::string& name);
 void read_anim_curve(reader& r, FbxAnimCurve& curve, const fbx_io::record& rec);
 void read_pose(reader& r, FbxPose& pose, const fbx_io::record& rec);
 void read_takes(reader& r, const fbx_io::record& takes);

@@ -76,15 +76,7 @@ FbxObject* make_object(reader& r, const record& rec, const std::string& name, co
         return skin;
     }
     if (kind == "Material") {
-        std::string model = shading_model_of(rec);
-        FbxSurfaceMaterial* m =
-            model == "phong" ? FbxSurfacePhong::Create(s, name.c_str())
-            : model == "lambert"
-                ? static_cast<FbxSurfaceMaterial*>(FbxSurfaceLambert::Create(s, name.c_str()))
-                : FbxSurfaceMaterial::Create(s, name.c_str());
-        if (const record* c = find_child(rec, "ShadingModel")) m->shading_model = string_value(*c);
-        keep_children(*m, rec, {"ShadingModel"});
-        return m;
+        return create_material(*s, rec, name);
     }
     if (kind == "Texture") {
         FbxFileTexture* t = FbxFileTexture::Create(s, name.c_str());

@@ -147,17 +147,7 @@ FbxObject* make_object(reader& r, const record& rec, const std::string& name, co
         return d;
     }
     if (kind == "Material") {
-        std::string model = shading_model_of(rec);
-        FbxSurfaceMaterial* m;
-        if (model == "phong")
-            m = FbxSurfacePhong::Create(s, name.c_str());
-        else if (model == "lambert")
-            m = FbxSurfaceLambert::Create(s, name.c_str());
-        else
-            m = FbxSurfaceMaterial::Create(s, name.c_str());
-        if (const record* c = find_child(rec, "ShadingModel")) m->shading_model = string_value(*c);
-        keep_children(*m, rec, {"ShadingModel"});
-        return m;
+        return create_material(*s, rec, name);
     }
     if (kind == "Texture") {
         FbxFileTexture* t = FbxFileTexture::Create(s, name.c_str());
