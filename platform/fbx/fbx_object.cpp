@@ -204,13 +204,7 @@ int FbxObject::GetSrcObjectCount() const {
 }
 
 int FbxObject::GetSrcObjectCount(const FbxCriteria& c) const {
-    src_cursor& k = cursor_;
-    if (k.count_version != src_version_ || k.count_class_id != c.class_id()) {
-        k.count = count_links(src_links_, &c);
-        k.count_version = src_version_;
-        k.count_class_id = c.class_id();
-    }
-    return k.count;
+    return cursor_.cached_count(src_version_, c.class_id(), [&] { return count_links(src_links_, &c); });
 }
 
 FbxObject* FbxObject::GetSrcObject(int index) const {
@@ -219,22 +213,10 @@ FbxObject* FbxObject::GetSrcObject(int index) const {
 
 FbxObject* FbxObject::GetSrcObject(const FbxCriteria& c, int index) const {
     if (index < 0) return nullptr;
-    src_cursor& k = cursor_;
-    size_t start = 0;
-    int skip = index;
-    if (k.version == src_version_ && k.class_id == c.class_id() && k.index >= 0 && k.index <= index) {
-        start = k.position;
-        skip = index - k.index;
-    }
-    for (size_t i = start; i < src_links_.size(); ++i) {
-        const fbx_link& l = src_links_[i];
-        if (!l.property.empty() || !c.matches(l.other)) continue;
-        if (skip-- == 0) {
-            k = {src_version_, c.class_id(), index, i, k.count_version, k.count_class_id, k.count};
-            return l.other;
-        }
-    }
-    return nullptr;
+    size_t at = cursor_.find(src_version_, c.class_id(), index, src_links_.size(), [&](size_t i) {
+        return src_links_[i].property.empty() && c.matches(src_links_[i].other);
+    });
+    return at < src_links_.size() ? src_links_[at].other : nullptr;
 }
 int FbxObject::GetDstObjectCount() const {
     return count_links(dst_links_, nullptr);

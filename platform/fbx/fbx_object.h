@@ -28,6 +28,50 @@ struct FbxClassId {
     const char* GetName() const { return name; }
 };
 
+// Makes walks by index over a list of sources (GetSrcObject(criteria, i) for i = 0, 1, ...)
+// linear: a query resumes where the last one stopped, and the last count is remembered, as
+// long as the list's version and the class asked for stay the same.
+struct fbx_query_cursor {
+    uint64_t version = ~0ull;
+    const FbxClassId* class_id = nullptr;
+    int index = -1;
+    size_t position = 0;
+    uint64_t count_version = ~0ull;
+    const FbxClassId* count_class_id = nullptr;
+    int count = 0;
+
+    template <class Count> int cached_count(uint64_t list_version, const FbxClassId* id, Count count_all) {
+        if (count_version != list_version || count_class_id != id) {
+            count = count_all();
+            count_version = list_version;
+            count_class_id = id;
+        }
+        return count;
+    }
+    // Position of the index-th entry of the list (of `size` entries) that `matches`; `size`
+    // when there is none.
+    template <class Matches>
+    size_t find(uint64_t list_version, const FbxClassId* id, int index, size_t size, Matches matches) {
+        size_t start = 0;
+        int skip = index;
+        if (version == list_version && class_id == id && this->index >= 0 && this->index <= index) {
+            start = position;
+            skip = index - this->index;
+        }
+        for (size_t i = start; i < size; ++i) {
+            if (!matches(i)) continue;
+            if (skip-- == 0) {
+                version = list_version;
+                class_id = id;
+                this->index = index;
+                position = i;
+                return i;
+            }
+        }
+        return size;
+    }
+};
+
 // Selects connected objects by class (the class or a class derived from it).
 class FbxCriteria {
   public:
@@ -214,18 +258,7 @@ class FbxObject {
     std::vector<fbx_link> src_links_;
     std::vector<fbx_link> dst_links_;
 
-    // Walks over the sources by index (GetChild(i) for i = 0, 1, ...) resume where the last
-    // query stopped, and the last count is remembered, until the sources change.
-    struct src_cursor {
-        uint64_t version = ~0ull;
-        const FbxClassId* class_id = nullptr;
-        int index = -1;
-        size_t position = 0;
-        uint64_t count_version = ~0ull;
-        const FbxClassId* count_class_id = nullptr;
-        int count = 0;
-    };
-    mutable src_cursor cursor_;
+    mutable fbx_query_cursor cursor_;
     uint64_t src_version_ = 0;
     void sources_changed() { ++src_version_; }
 };

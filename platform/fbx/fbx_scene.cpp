@@ -90,14 +90,10 @@ bool FbxScene::RemovePose(int index) {
 }
 
 int FbxScene::GetSrcObjectCount(const FbxCriteria& criteria) const {
-    query_cursor& k = cursor_;
-    if (k.count_version != version_ || k.count_class_id != criteria.class_id()) {
-        k.count = static_cast<int>(std::count_if(objects_.begin(), objects_.end(),
-                                                 [&](FbxObject* o) { return criteria.matches(o); }));
-        k.count_version = version_;
-        k.count_class_id = criteria.class_id();
-    }
-    return k.count;
+    return cursor_.cached_count(version_, criteria.class_id(), [&] {
+        return static_cast<int>(
+            std::count_if(objects_.begin(), objects_.end(), [&](FbxObject* o) { return criteria.matches(o); }));
+    });
 }
 
 FbxObject* FbxScene::GetSrcObject(int index) const {
@@ -107,24 +103,9 @@ FbxObject* FbxScene::GetSrcObject(int index) const {
 // Walks by index resume where the last one stopped, as long as the scene is unchanged.
 FbxObject* FbxScene::GetSrcObject(const FbxCriteria& criteria, int index) const {
     if (index < 0) return nullptr;
-    query_cursor& k = cursor_;
-    size_t start = 0;
-    int skip = index;
-    if (k.version == version_ && k.class_id == criteria.class_id() && k.index >= 0 && k.index <= index) {
-        start = k.position;
-        skip = index - k.index;
-    }
-    for (size_t i = start; i < objects_.size(); ++i) {
-        if (!criteria.matches(objects_[i])) continue;
-        if (skip-- == 0) {
-            k.version = version_;
-            k.class_id = criteria.class_id();
-            k.index = index;
-            k.position = i;
-            return objects_[i];
-        }
-    }
-    return nullptr;
+    size_t at = cursor_.find(version_, criteria.class_id(), index, objects_.size(),
+                             [&](size_t i) { return criteria.matches(objects_[i]); });
+    return at < objects_.size() ? objects_[at] : nullptr;
 }
 
 int FbxScene::GetNodeCount() const {

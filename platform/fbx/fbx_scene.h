@@ -102,14 +102,5 @@ class FbxScene : public FbxDocument {
     std::vector<FbxObject*> objects_;
     std::vector<FbxPose*> poses_;
     uint64_t version_ = 0; // changes with the object list
-    struct query_cursor {
-        uint64_t version = ~0ull;
-        const FbxClassId* class_id = nullptr;
-        int index = -1;
-        size_t position = 0;
-        uint64_t count_version = ~0ull;
-        const FbxClassId* count_class_id = nullptr;
-        int count = 0;
-    };
-    mutable query_cursor cursor_;
+    mutable fbx_query_cursor cursor_;
 };
