@@ -12,17 +12,7 @@ namespace {
 
 using recording_dialog::events;
 
-struct Sink_Fixture : testing::Test {
-    void SetUp() override {
-        events.clear();
-        main_dialog = recording_dialog::dialog;
-        status_label = recording_dialog::label;
-    }
-    void TearDown() override {
-        main_dialog = nullptr;
-        status_label = nullptr;
-    }
-};
+using Sink_Fixture = recording_dialog::sink_fixture;
 
 // The reports after `text` up to the next step's reset, as "pos N" entries.
 std::vector<std::string> step(const std::string& text) {

@@ -24,15 +24,9 @@ std::vector<std::string> reports() {
     return out;
 }
 
-struct Sink_Fixture : testing::Test {
-    void SetUp() override {
-        events.clear();
-        main_dialog = recording_dialog::dialog;
-        status_label = recording_dialog::label;
-    }
+struct Sink_Fixture : recording_dialog::sink_fixture {
     void TearDown() override {
-        main_dialog = nullptr;
-        status_label = nullptr;
+        recording_dialog::sink_fixture::TearDown();
         quorin::engine* e = quorin::engine::instance();
         e->release_scene();
     }

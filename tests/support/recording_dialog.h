@@ -4,9 +4,12 @@
 // "range LO HI", "pos N", "text T", or "lost message"/"lost text" for another window.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
+#include "progress.h"
 #include "win32.h"
 
 namespace recording_dialog {
@@ -15,6 +18,19 @@ inline HWND const dialog = reinterpret_cast<HWND>(0x1000);
 inline HWND const bar = reinterpret_cast<HWND>(0x1020);
 inline HWND const label = reinterpret_cast<HWND>(0x1021);
 inline std::vector<std::string> events;
+
+// Makes the recording dialog the progress sink for one test, with no events yet.
+struct sink_fixture : testing::Test {
+    void SetUp() override {
+        events.clear();
+        main_dialog = dialog;
+        status_label = label;
+    }
+    void TearDown() override {
+        main_dialog = nullptr;
+        status_label = nullptr;
+    }
+};
 
 } // namespace recording_dialog
 
