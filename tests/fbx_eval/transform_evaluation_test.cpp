@@ -7,26 +7,13 @@
 #include <string>
 
 #include "fbx_curve.h"
+#include "fbx_scene_fixture.h"
 #include "scene_files.h"
 #include "temp_path.h"
 
 namespace {
 
-class SceneTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        manager = FbxManager::Create();
-        scene = FbxScene::Create(manager, "My Scene");
-    }
-    void TearDown() override { manager->Destroy(); }
-    FbxNode* add_node(FbxNode* parent, const char* name) {
-        FbxNode* node = FbxNode::Create(scene, name);
-        parent->AddChild(node);
-        return node;
-    }
-    FbxManager* manager = nullptr;
-    FbxScene* scene = nullptr;
-};
+using SceneTest = fbx_scene_fixture;
 
 void expect_point(const FbxVector4& got, double x, double y, double z) {
     EXPECT_NEAR(got[0], x, 1e-9);

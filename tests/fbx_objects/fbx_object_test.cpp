@@ -4,23 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "fbx_scene_fixture.h"
 #include "fbxsdk.h"
 
 namespace {
 
-class object_test : public ::testing::Test {
+class object_test : public fbx_scene_fixture {
   protected:
-    void SetUp() override {
-        manager = FbxManager::Create();
-        scene = FbxScene::Create(manager, "My Scene");
-    }
-    void TearDown() override { manager->Destroy(); }
-
-    FbxNode* add_node(FbxNode* parent, const char* name) {
-        FbxNode* node = FbxNode::Create(scene, name);
-        parent->AddChild(node);
-        return node;
-    }
 
     // A skinned, textured, two-material mesh under a group, with a bind pose and a stack.
     FbxNode* build_scene() {
@@ -64,9 +54,6 @@ class object_test : public ::testing::Test {
                 names.push_back(n);
         return names;
     }
-
-    FbxManager* manager = nullptr;
-    FbxScene* scene = nullptr;
 };
 
 TEST_F(object_test, ChildrenAttributesAndMaterialsComeInConnectionOrder) {
