@@ -22,11 +22,12 @@ for root in /usr/share/assimp/models/FBX ../shared/models/fbx; do
     cp "$f" "$work/corpus/$(printf '%s' "$f" | md5sum | cut -c1-16).fbx"
   done
 done
-for fuzzer in fbx_read_fuzzer fbx_scene_fuzzer; do
+for entry in records/fbx_read_fuzzer io/fbx_scene_fuzzer; do
+  room=${entry%/*} fuzzer=${entry#*/}
   mkdir -p "$work/$fuzzer"
   cp "$work/corpus/"* "$work/$fuzzer/"
   echo "fuzz-smoke: $fuzzer, $(ls "$work/corpus" | wc -l) seed files, ${seconds}s"
   ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
-    "$dir/platform/fbx/$fuzzer" -max_total_time="$seconds" -rss_limit_mb=3072 -max_len=2000000 \
+    "$dir/platform/fbx/$room/$fuzzer" -max_total_time="$seconds" -rss_limit_mb=3072 -max_len=2000000 \
     -timeout=20 -print_final_stats=1 -artifact_prefix="$dir/$fuzzer-" "$work/$fuzzer" 2>&1 | tail -n 25
 done

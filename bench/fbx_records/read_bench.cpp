@@ -1,6 +1,6 @@
 // Read throughput (MB/s of file bytes) of the binary and ASCII readers on the largest test
 // files, and of the writers on the same trees.
-#include "fbx_record.h"
+#include "records/record.h"
 
 #include <benchmark/benchmark.h>
 

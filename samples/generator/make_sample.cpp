@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "fbx_curve.h"
 #include "fbxsdk.h"
+#include "math/curve.h"
 
 namespace {
 
@@ -17,7 +17,9 @@ constexpr double pi = 3.14159265358979323846;
 
 // Control point of ring r, column c; column `segments` repeats column 0 so that the UV seam
 // has its own points.
-int point_of(int r, int c) { return r * (segments + 1) + c; }
+int point_of(int r, int c) {
+    return r * (segments + 1) + c;
+}
 
 FbxMesh* make_tube(FbxScene* scene) {
     FbxMesh* mesh = FbxMesh::Create(scene, "TubeMesh");
@@ -26,7 +28,8 @@ FbxMesh* make_tube(FbxScene* scene) {
     for (int r = 0; r <= rings; ++r)
         for (int c = 0; c <= segments; ++c) {
             double a = 2.0 * pi * (c % segments) / segments;
-            points[point_of(r, c)] = FbxVector4(radius * std::cos(a), height * r / rings, radius * std::sin(a));
+            points[point_of(r, c)] =
+                FbxVector4(radius * std::cos(a), height * r / rings, radius * std::sin(a));
         }
 
     FbxLayerElementMaterial* materials = mesh->CreateElementMaterial();

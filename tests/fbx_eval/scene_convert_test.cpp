@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "fbx_curve.h"
+#include "math/curve.h"
 #include "scene_files.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "fbx_curve.h"
 #include "fbx_scene_fixture.h"
+#include "math/curve.h"
 #include "scene_files.h"
 #include "temp_path.h"
 

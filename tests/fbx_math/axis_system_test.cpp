@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "axis_conversion.h"
-#include "fbx_system_unit.h"
+#include "math/axis_conversion.h"
+#include "math/system_unit.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <iterator>
 #include <vector>
 
-#include "fbx_curve.h"
-#include "fbx_time.h"
+#include "math/curve.h"
+#include "math/fbx_time.h"
 
 namespace {
 

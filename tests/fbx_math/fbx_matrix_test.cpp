@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "fbx_types.h"
+#include "math/types.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "fbx_time.h"
+#include "math/fbx_time.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // inheritance of the parent's scaling and the geometric transform.
 #include <gtest/gtest.h>
 
-#include "fbx_transform_chain.h"
+#include "math/transform_chain.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <numbers>
 #include <vector>
 
-#include "fbx_matrix.h"
-#include "polygon_triangulate.h"
+#include "math/matrix.h"
+#include "math/polygon_triangulate.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "corpus.h"
-#include "fbx_curve.h"
+#include "math/curve.h"
 
 namespace {
 

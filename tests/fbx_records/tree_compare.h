@@ -1,7 +1,7 @@
 // Comparisons of record trees for the round-trip tests.
 #pragma once
 
-#include "fbx_record.h"
+#include "records/record.h"
 
 #include <string>
 #include <string_view>

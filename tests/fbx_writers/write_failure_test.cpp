@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "fbx_format_writers.h"
+#include "formats/format_writers.h"
 #include "written_scene.h"
 
 namespace fs = std::filesystem;

@@ -12,7 +12,7 @@
 #include <assimp/scene.h>
 
 #include "engine.h"
-#include "fbx_animated_value.h"
+#include "eval/animated_value.h"
 #include "scene.h"
 
 // Debian's Open Asset Import Library leaks a little on some files; that is not ours to find in

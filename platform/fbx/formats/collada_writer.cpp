@@ -1,0 +1,305 @@
+// The "Collada DAE (*.dae)" writer: a Collada 1.4.1 document of the scene's node tree with
+// matrices, materials with their effects and images, meshes with their skin and morph
+// controllers, and node animation.
+#include "formats/collada_writer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+
+#include "formats/format_writers.h"
+#include "math/axis_system.h"
+#include "objects/material.h"
+#include "objects/mesh.h"
+#include "objects/node.h"
+#include "objects/scene.h"
+
+namespace fbx_collada {
+
+std::string context::make_id(const std::string& base) {
+    std::string id = base.empty() ? "id" : base;
+    for (char& ch : id)
+        if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '_' && ch != '-' && ch != '.') ch = '_';
+    if (!std::isalpha(static_cast<unsigned char>(id[0])) && id[0] != '_') id = "_" + id;
+    std::string out = id;
+    for (int k = 1; !used.insert(out).second; ++k)
+        out = id + "_" + std::to_string(k);
+    return out;
+}
+
+const std::string& context::id_of(const FbxObject* object, const std::string& base) {
+    auto it = ids.find(object);
+    if (it != ids.end()) return it->second;
+    return ids[object] = make_id(base);
+}
+
+pugi::xml_node context::library(const char* name) {
+    pugi::xml_node l = collada.child(name);
+    return l ? l : collada.append_child(name);
+}
+
+std::string number_list(const std::vector<double>& values) {
+    std::string out;
+    out.reserve(values.size() * 10);
+    char buffer[32];
+    for (size_t i = 0; i < values.size(); ++i) {
+        std::snprintf(buffer, sizeof buffer, i ? " %.9g" : "%.9g", values[i]);
+        out += buffer;
+    }
+    return out;
+}
+
+std::vector<double> matrix_values(const FbxAMatrix& m) {
+    std::vector<double> v;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            v.push_back(m.Get(c, r));
+    return v;
+}
+
+static void add_accessor(pugi::xml_node source, const std::string& array_id, size_t count, int stride,
+                         const std::vector<const char*>& params, const char* type) {
+    pugi::xml_node a = source.append_child("technique_common").append_child("accessor");
+    a.append_attribute("source") = ("#" + array_id).c_str();
+    a.append_attribute("count") = static_cast<unsigned long long>(count);
+    a.append_attribute("stride") = stride;
+    for (const char* p : params) {
+        pugi::xml_node param = a.append_child("param");
+        param.append_attribute("name") = p;
+        param.append_attribute("type") = type;
+    }
+}
+
+void add_float_source(pugi::xml_node parent, const std::string& id, const std::vector<double>& values,
+                      const std::vector<const char*>& params, int stride, const char* type) {
+    if (stride == 0) stride = static_cast<int>(params.size());
+    pugi::xml_node s = parent.append_child("source");
+    s.append_attribute("id") = id.c_str();
+    pugi::xml_node array = s.append_child("float_array");
+    array.append_attribute("id") = (id + "-array").c_str();
+    array.append_attribute("count") = static_cast<unsigned long long>(values.size());
+    array.text() = number_list(values).c_str();
+    add_accessor(s, id + "-array", values.size() / static_cast<size_t>(stride), stride, params, type);
+}
+
+void add_name_source(pugi::xml_node parent, const std::string& id, const std::vector<std::string>& names,
+                     const char* param, const char* array_name, const char* type) {
+    pugi::xml_node s = parent.append_child("source");
+    s.append_attribute("id") = id.c_str();
+    pugi::xml_node array = s.append_child(array_name);
+    array.append_attribute("id") = (id + "-array").c_str();
+    array.append_attribute("count") = static_cast<unsigned long long>(names.size());
+    std::string text;
+    for (const std::string& n : names)
+        text += (text.empty() ? "" : " ") + n;
+    array.text() = text.c_str();
+    add_accessor(s, id + "-array", names.size(), 1, {param}, type);
+}
+
+FbxAMatrix local_matrix(FbxNode& node, FbxTime time) {
+    FbxAMatrix global = node.EvaluateGlobalTransform(time);
+    FbxNode* parent = node.GetParent();
+    return parent ? parent->EvaluateGlobalTransform(time).Inverse() * global : global;
+}
+
+namespace {
+
+void add_color(pugi::xml_node parent, const char* name, const FbxDouble3& c, double alpha = 1.0) {
+    parent.append_child(name).append_child("color").text() = number_list({c[0], c[1], c[2], alpha}).c_str();
+}
+
+void add_float(pugi::xml_node parent, const char* name, double v) {
+    parent.append_child(name).append_child("float").text() = number_list({v}).c_str();
+}
+
+const FbxFileTexture* texture_of(const FbxSurfaceMaterial& m, const char* property) {
+    FbxProperty p = m.FindProperty(property);
+    return p.IsValid() ? p.GetSrcObject<FbxFileTexture>(0) : nullptr;
+}
+
+// The image of a texture, made once; its sampler and surface in the effect's profile.
+std::string add_sampler(context& c, pugi::xml_node profile, const FbxFileTexture& t) {
+    const std::string image = c.id_of(&t, std::string(t.GetName()) + "-image");
+    pugi::xml_node images = c.library("library_images");
+    if (!images.find_child_by_attribute("image", "id", image.c_str())) {
+        pugi::xml_node i = images.append_child("image");
+        i.append_attribute("id") = image.c_str();
+        i.append_attribute("name") = t.GetName();
+        i.append_child("init_from").text() =
+            (t.file_name.empty() ? t.relative_file_name : t.file_name).c_str();
+    }
+    const std::string surface = c.make_id(image + "-surface"), sampler = c.make_id(image + "-sampler");
+    pugi::xml_node s = profile.prepend_child("newparam");
+    s.append_attribute("sid") = surface.c_str();
+    pugi::xml_node surf = s.append_child("surface");
+    surf.append_attribute("type") = "2D";
+    surf.append_child("init_from").text() = image.c_str();
+    pugi::xml_node p = profile.insert_child_after("newparam", s);
+    p.append_attribute("sid") = sampler.c_str();
+    p.append_child("sampler2D").append_child("source").text() = surface.c_str();
+    return sampler;
+}
+
+FbxDouble3 color_of(const FbxSurfaceMaterial& m, const char* property, FbxDouble3 fallback) {
+    FbxProperty p = m.FindProperty(property);
+    return p.IsValid() ? p.Get<FbxDouble3>() : fallback;
+}
+
+// The material and its effect, made once; returns the material's id.
+const std::string& material_id(context& c, const FbxSurfaceMaterial& m) {
+    auto known = c.ids.find(&m);
+    if (known != c.ids.end()) return known->second;
+    const std::string& id = c.id_of(&m, m.GetName());
+    const std::string effect_id = c.make_id(id + "-effect");
+    pugi::xml_node effect = c.library("library_effects").append_child("effect");
+    effect.append_attribute("id") = effect_id.c_str();
+    pugi::xml_node profile = effect.append_child("profile_COMMON");
+    pugi::xml_node technique = profile.append_child("technique");
+    technique.append_attribute("sid") = "common";
+    const bool phong = m.FindProperty(FbxSurfaceMaterial::sSpecular).IsValid();
+    pugi::xml_node shading = technique.append_child(phong ? "phong" : "lambert");
+    add_color(shading, "emission", color_of(m, FbxSurfaceMaterial::sEmissive, FbxDouble3(0, 0, 0)));
+    add_color(shading, "ambient", color_of(m, FbxSurfaceMaterial::sAmbient, FbxDouble3(0, 0, 0)));
+    if (const FbxFileTexture* t = texture_of(m, FbxSurfaceMaterial::sDiffuse)) {
+        pugi::xml_node tex = shading.append_child("diffuse").append_child("texture");
+        tex.append_attribute("texture") = add_sampler(c, profile, *t).c_str();
+        tex.append_attribute("texcoord") = "UVSET0";
+    } else {
+        add_color(shading, "diffuse", color_of(m, FbxSurfaceMaterial::sDiffuse, FbxDouble3(0.8, 0.8, 0.8)));
+    }
+    if (phong) {
+        add_color(shading, "specular", color_of(m, FbxSurfaceMaterial::sSpecular, FbxDouble3(0, 0, 0)));
+        FbxProperty s = m.FindProperty(FbxSurfaceMaterial::sShininess);
+        add_float(shading, "shininess", s.IsValid() ? s.Get<double>() : 20.0);
+    }
+    FbxProperty transparency = m.FindProperty(FbxSurfaceMaterial::sTransparencyFactor);
+    if (transparency.IsValid()) {
+        pugi::xml_node t = shading.append_child("transparent");
+        t.append_attribute("opaque") = "A_ONE";
+        t.append_child("color").text() = "1 1 1 1";
+        add_float(shading, "transparency", 1.0 - transparency.Get<double>());
+    }
+    pugi::xml_node material = c.library("library_materials").append_child("material");
+    material.append_attribute("id") = id.c_str();
+    material.append_attribute("name") = m.GetName();
+    material.append_child("instance_effect").append_attribute("url") = ("#" + effect_id).c_str();
+    return id;
+}
+
+void bind_materials(context& c, FbxNode& node, pugi::xml_node instance) {
+    if (node.GetMaterialCount() == 0) return;
+    pugi::xml_node common = instance.append_child("bind_material").append_child("technique_common");
+    for (int k = 0; k < node.GetMaterialCount(); ++k) {
+        const FbxSurfaceMaterial* m = node.GetMaterial(k);
+        if (!m) continue;
+        pugi::xml_node im = common.append_child("instance_material");
+        im.append_attribute("symbol") = ("material" + std::to_string(k)).c_str();
+        im.append_attribute("target") = ("#" + material_id(c, *m)).c_str();
+        for (int set = 0; set < 2; ++set) {
+            pugi::xml_node b = im.append_child("bind_vertex_input");
+            b.append_attribute("semantic") = ("UVSET" + std::to_string(set)).c_str();
+            b.append_attribute("input_semantic") = "TEXCOORD";
+            b.append_attribute("input_set") = set;
+        }
+    }
+}
+
+void add_node(context& c, FbxNode& node, pugi::xml_node parent) {
+    const std::string& id = c.id_of(&node, node.GetName());
+    pugi::xml_node n = parent.append_child("node");
+    n.append_attribute("id") = id.c_str();
+    n.append_attribute("sid") = id.c_str();
+    n.append_attribute("name") = node.GetName();
+    const FbxNodeAttribute* a = node.GetNodeAttribute();
+    n.append_attribute("type") = a && a->GetAttributeType() == FbxNodeAttribute::eSkeleton ? "JOINT" : "NODE";
+    pugi::xml_node matrix = n.append_child("matrix");
+    matrix.append_attribute("sid") = "transform";
+    matrix.text() = number_list(matrix_values(local_matrix(node, FBXSDK_TIME_INFINITE))).c_str();
+    // Controller instances come before geometry instances in a node.
+    std::vector<std::pair<FbxMesh*, mesh_instance>> meshes;
+    for (int i = 0; i < node.GetNodeAttributeCount(); ++i)
+        if (FbxMesh* mesh = FbxCast<FbxMesh>(node.GetNodeAttributeByIndex(i)))
+            meshes.push_back({mesh, add_mesh(c, node, *mesh)});
+    std::stable_sort(meshes.begin(), meshes.end(), [](const auto& a, const auto& b) {
+        return a.second.controller && !b.second.controller;
+    });
+    for (const auto& [mesh, made] : meshes) {
+        pugi::xml_node instance =
+            n.append_child(made.controller ? "instance_controller" : "instance_geometry");
+        instance.append_attribute("url") = made.url.c_str();
+        if (made.skinned)
+            for (const std::string& root : skeleton_roots(c, *mesh))
+                instance.append_child("skeleton").text() = ("#" + root).c_str();
+        bind_materials(c, node, instance);
+    }
+    for (int i = 0; i < node.GetChildCount(); ++i)
+        add_node(c, *node.GetChild(i), n);
+}
+
+void add_asset(context& c) {
+    pugi::xml_node asset = c.collada.child("asset");
+    asset.append_child("contributor").append_child("authoring_tool").text() = "Trimview";
+    asset.append_child("created").text() = "1970-01-01T00:00:00Z";
+    asset.append_child("modified").text() = "1970-01-01T00:00:00Z";
+    const double scale = c.scene.GetGlobalSettings().GetSystemUnit().GetScaleFactor();
+    pugi::xml_node unit = asset.append_child("unit");
+    unit.append_attribute("name") = scale == 1.0 ? "centimeter" : "unit";
+    unit.append_attribute("meter") = number_list({scale / 100.0}).c_str();
+    int sign = 1;
+    const FbxAxisSystem::EUpVector up = c.scene.GetGlobalSettings().GetAxisSystem().GetUpVector(sign);
+    asset.append_child("up_axis").text() = up == FbxAxisSystem::eXAxis   ? "X_UP"
+                                           : up == FbxAxisSystem::eZAxis ? "Z_UP"
+                                                                         : "Y_UP";
+}
+
+} // namespace
+
+} // namespace fbx_collada
+
+namespace fbx_format_writers {
+
+bool write_collada(FbxScene& scene, const std::string& path, FbxStatus& status) {
+    pugi::xml_document doc;
+    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
+    decl.append_attribute("version") = "1.0";
+    decl.append_attribute("encoding") = "utf-8";
+    pugi::xml_node root = doc.append_child("COLLADA");
+    root.append_attribute("xmlns") = "http://www.collada.org/2005/11/COLLADASchema";
+    root.append_attribute("version") = "1.4.1";
+    // The libraries in the order the schema wants them; empty ones are dropped at the end.
+    for (const char* name :
+         {"asset", "library_animations", "library_controllers", "library_effects", "library_geometries",
+          "library_images", "library_materials", "library_visual_scenes"})
+        root.append_child(name);
+    fbx_collada::context c{scene, root, {}, {}};
+    fbx_collada::add_asset(c);
+    pugi::xml_node visual = c.library("library_visual_scenes").append_child("visual_scene");
+    const std::string scene_id = c.make_id("Scene");
+    visual.append_attribute("id") = scene_id.c_str();
+    visual.append_attribute("name") = scene.GetName();
+    // The root is a node of the document only when it holds something itself.
+    FbxNode* top = scene.GetRootNode();
+    if (top->GetNodeAttributeCount() > 0)
+        fbx_collada::add_node(c, *top, visual);
+    else
+        for (int i = 0; i < top->GetChildCount(); ++i)
+            fbx_collada::add_node(c, *top->GetChild(i), visual);
+    fbx_collada::add_animations(c);
+    for (pugi::xml_node l = root.first_child(); l;) {
+        pugi::xml_node next = l.next_sibling();
+        if (!l.first_child()) root.remove_child(l);
+        l = next;
+    }
+    root.append_child("scene").append_child("instance_visual_scene").append_attribute("url") =
+        ("#" + scene_id).c_str();
+    std::ostringstream text;
+    doc.save(text, "  ");
+    std::string error;
+    if (!write_files({{path, text.str()}}, error)) {
+        status.SetCode(FbxStatus::eFailure, error.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace fbx_format_writers

@@ -1,0 +1,63 @@
+// Internals of the Collada writer shared by its parts: ids, sources and the document being
+// built.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "math/types.h"
+
+class FbxObject;
+class FbxScene;
+class FbxNode;
+class FbxMesh;
+
+namespace fbx_collada {
+
+struct context {
+    FbxScene& scene;
+    pugi::xml_node collada;
+    std::map<const FbxObject*, std::string> ids; // nodes, geometries, materials, images
+    std::set<std::string> used;
+
+    // A fresh, unique id made of `base` with what an XML id may hold.
+    std::string make_id(const std::string& base);
+    // The id of an object, made on first use.
+    const std::string& id_of(const FbxObject* object, const std::string& base);
+    // The library element of that name, made on first use in the document's order.
+    pugi::xml_node library(const char* name);
+};
+
+// "1 2 3 ..." with enough digits to read back the same float.
+std::string number_list(const std::vector<double>& values);
+// A matrix as Collada writes it: row by row of the matrix that multiplies column vectors.
+std::vector<double> matrix_values(const FbxAMatrix& m);
+// <source id> with a float array and an accessor of `params` (one name per component, e.g.
+// "X", "Y", "Z"; one "TRANSFORM" of type float4x4 with stride 16).
+void add_float_source(pugi::xml_node parent, const std::string& id, const std::vector<double>& values,
+                      const std::vector<const char*>& params, int stride = 0, const char* type = "float");
+// <source id> with a Name_array (or an IDREF_array) and an accessor of one parameter.
+void add_name_source(pugi::xml_node parent, const std::string& id, const std::vector<std::string>& names,
+                     const char* param, const char* array = "Name_array", const char* type = "name");
+
+// The node's matrix relative to its parent, as stored or at a time of the current stack.
+FbxAMatrix local_matrix(FbxNode& node, FbxTime time);
+
+// Geometry of a mesh (with its per-material triangles under symbols "material<k>"), its skin
+// and morph controllers, and what the node instantiates.
+struct mesh_instance {
+    std::string url;
+    bool controller = false; // a skin or morph controller, not the geometry
+    bool skinned = false;
+};
+mesh_instance add_mesh(context& c, FbxNode& node, FbxMesh& mesh);
+// Joints a skinned mesh instance needs as <skeleton> roots, by node id.
+std::vector<std::string> skeleton_roots(context& c, FbxMesh& mesh);
+// Animation of node transforms, one clip per animation stack.
+void add_animations(context& c);
+
+} // namespace fbx_collada

@@ -1,0 +1,58 @@
+// scene_io/: FBX files to scene objects and back: readers (6.1, 7.x), writers (7.3, 6.1), names.
+// May include math/, records/, objects/ and eval/.
+//
+// Between the record tree and the scene objects. Internal to the layer.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "objects/status.h"
+#include "records/record.h"
+
+class FbxObject;
+class FbxScene;
+class FbxNode;
+
+namespace fbx_scene_io {
+
+// Called with a percentage 0..100 while reading.
+using progress = std::function<void(float)>;
+
+// Fills an empty scene from a parsed file. Inconsistencies are repaired, each with a
+// warning in the status; false with the reason when the file cannot make a scene.
+bool read_scene(const fbx_io::document& doc, FbxScene& scene, FbxStatus& status, const progress& report);
+
+struct write_options {
+    bool materials = true;
+    bool textures = true;
+    bool embed_media = false;
+    bool shapes = true;
+    bool animation = true;
+    bool global_settings = true;
+};
+
+// What an object is called in an FBX 7 file. An empty record name: the object is not
+// written (a helper of no file meaning).
+struct naming {
+    std::string record_name, name_class, subclass;
+};
+naming naming_of(const FbxObject& object);
+// Gives an object made by the reader (not read from a record) the names of its kind.
+void name_for_file(FbxObject& object);
+
+// Builds the record tree of an FBX 7.3 file from the scene.
+bool write_scene(const FbxScene& scene, const write_options& options, fbx_io::document& out,
+                 FbxStatus& status);
+
+// The record tree of an FBX 6.1 file: models holding their meshes and blend-shape targets,
+// connections by name, animation in the takes.
+bool write_scene_v6(const FbxScene& scene, const write_options& options, fbx_io::document& out,
+                    FbxStatus& status);
+
+// The Takes of an FBX 6.1 file: one take per animation stack, with its first layer's curves on
+// node transforms and blend-shape weights as channels of the models. `model_name` gives the
+// stored name of a node's model, empty for a node that is not written.
+fbx_io::record takes_v6(const FbxScene& scene, const std::function<std::string(const FbxNode*)>& model_name);
+
+} // namespace fbx_scene_io
