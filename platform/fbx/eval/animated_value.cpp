@@ -62,10 +62,9 @@ void node_values(const FbxAnimCurveNode& node, FbxTime time, double* values, int
 
 const FbxAnimCurveNode* animating_node(const FbxObject& object, const char* property,
                                        const FbxAnimLayer* layer) {
-    if (const FbxAnimCurveNode* node = property_curve_node(object, property, layer)) return node;
     if (object.Is<FbxBlendShapeChannel>() && std::strcmp(property, "DeformPercent") == 0)
-        return mesh_weight_curve_node(static_cast<const FbxBlendShapeChannel&>(object), layer);
-    return nullptr;
+        return weight_curve_node(static_cast<const FbxBlendShapeChannel&>(object), layer);
+    return property_curve_node(object, property, layer);
 }
 
 // A layer's blending at `time`; its weight may be animated by a curve node on the layer's
