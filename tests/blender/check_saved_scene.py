@@ -104,8 +104,10 @@ def compare(ref, out, boxes, tolerance):
         if len(o["uv_layers"]) != min(len(r["uv_layers"]), 2):
             problems.append(where + "UV layers %s, expected %d of %s" % (
                 o["uv_layers"], min(len(r["uv_layers"]), 2), r["uv_layers"]))
-        if o["color_layers"] != r["color_layers"]:
-            problems.append(where + "%d colour layers, expected %d" % (o["color_layers"], r["color_layers"]))
+        # ... and one colour set.
+        if o["color_layers"] != min(r["color_layers"], 1):
+            problems.append(where + "%d colour layers, expected %d of %d" % (
+                o["color_layers"], min(r["color_layers"], 1), r["color_layers"]))
         if r["custom_normals"] and not o["custom_normals"]:
             problems.append(where + "custom normals lost")
     return problems

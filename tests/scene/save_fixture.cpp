@@ -71,6 +71,8 @@ void collect(const aiScene* scene, const aiNode* node, std::map<std::string, Ass
             out.triangle_materials.insert(out.triangle_materials.end(), mesh->mNumFaces,
                                           mesh->mMaterialIndex);
             out.uv_sets = std::max(out.uv_sets, mesh->GetNumUVChannels());
+            out.normals = out.normals || mesh->HasNormals();
+            out.color_sets = std::max(out.color_sets, mesh->GetNumColorChannels());
             for (unsigned t = 0; t < AI_MAX_NUMBER_OF_TEXTURECOORDS; ++t)
                 if (mesh->HasTextureCoords(t) && mesh->HasTextureCoordsName(t))
                     out.uv_names.push_back(mesh->GetTextureCoordsName(t)->C_Str());
