@@ -29,6 +29,14 @@ void append_target(FbxShape* to, const FbxShape* from) {
     to->SetControlPointIndicesCount(held + added);
     for (int i = 0; i < added; ++i)
         to->GetControlPointIndices()[held + i] = from->GetControlPointIndices()[i] + base;
+    // Per-point full weights, where either target has them; a point without one is reached
+    // at the full weight.
+    if (!to->point_full_weights.empty() || !from->point_full_weights.empty()) {
+        to->point_full_weights.resize(static_cast<size_t>(base), 100.0);
+        to->point_full_weights.insert(to->point_full_weights.end(), from->point_full_weights.begin(),
+                                      from->point_full_weights.end());
+        to->point_full_weights.resize(static_cast<size_t>(base + points), 100.0);
+    }
 }
 
 // Every target of `from` whose deformer, channel and target counts match those of `to`.

@@ -58,6 +58,16 @@ std::vector<int> remap_to_loaded(const FbxMesh* loaded, const position_weld& wel
     return remap;
 }
 
+// Per-point values follow the new control points: each takes its loaded point's value (0
+// where the loaded point has none).
+void remap_point_weights(std::vector<double>& weights, const std::vector<int>& remap) {
+    if (weights.empty()) return;
+    std::vector<double> kept(remap.size(), 0.0);
+    for (size_t q = 0; q < remap.size(); ++q)
+        if (static_cast<size_t>(remap[q]) < weights.size()) kept[q] = weights[static_cast<size_t>(remap[q])];
+    weights = std::move(kept);
+}
+
 // Gives a target as many control points as the rebuilt mesh, taken from the loaded points
 // the remap names (the base position where the target has no such point), and lists the
 // points that differ from the base.
@@ -70,6 +80,7 @@ void rebuild_target(FbxShape* target, const std::vector<int>& remap, const FbxVe
         const int m = remap[static_cast<size_t>(q)];
         moved[static_cast<size_t>(q)] = m < held ? from[m] : base[q];
     }
+    remap_point_weights(target->point_full_weights, remap);
     target->SetControlPointIndicesCount(0);
     target->SetControlPointCount(count);
     FbxVector4* to = target->GetControlPoints();

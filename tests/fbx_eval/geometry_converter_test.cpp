@@ -308,6 +308,7 @@ TEST_F(ConverterTest, SplitCarriesSkinWeightsAndBlendShapeTargets) {
     for (int i = 0; i < 6; ++i)
         shape->SetControlPointAt(FbxVector4(p[i][0], p[i][1], i == 3 || i == 5 ? 1 : 0), i);
     shape->indices = {3, 5};
+    shape->point_full_weights = {0, 10, 20, 30, 40, 50};
     channel->AddTargetShape(shape, 100);
 
     ASSERT_TRUE(FbxGeometryConverter(manager).SplitMeshesPerMaterial(scene, true));
@@ -342,8 +343,11 @@ TEST_F(ConverterTest, SplitCarriesSkinWeightsAndBlendShapeTargets) {
         EXPECT_DOUBLE_EQ(ch->DeformPercent.Get(), 40.0);
         FbxShape* t = ch->GetTargetShape(0);
         ASSERT_EQ(t->GetControlPointsCount(), 4);
-        for (int i = 0; i < 4; ++i)
+        ASSERT_EQ(t->point_full_weights.size(), 4u);
+        for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(t->GetControlPointAt(i)[2], original[i] == 3 || original[i] == 5 ? 1 : 0);
+            EXPECT_EQ(t->point_full_weights[static_cast<size_t>(i)], 10.0 * original[i]);
+        }
         ASSERT_EQ(t->GetControlPointIndicesCount(), 1);
         EXPECT_EQ(original[t->GetControlPointIndices()[0]], a == 0 ? 3 : 5);
     }

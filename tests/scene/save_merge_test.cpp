@@ -202,6 +202,11 @@ TEST(CombineMeshTest, TargetsAreAppendedWithShiftedIndices) {
     Split_Node split;
     add_blend_shape(split.s, split.meshes[0], 1);
     add_blend_shape(split.s, split.meshes[1], 1);
+    // Per-point full weights on the first target only: the second's points are reached at 100.
+    FbxShape* first = static_cast<FbxBlendShape*>(split.meshes[0]->GetDeformer(0, FbxDeformer::eBlendShape))
+                          ->GetBlendShapeChannel(0)
+                          ->GetTargetShape(0);
+    first->point_full_weights = {20, 30, 40, 50};
     body b(split.node);
     Clone clone(split.s.scene);
     b.fill_and_shrink_cloned_mesh(clone.node("n"));
@@ -211,6 +216,7 @@ TEST(CombineMeshTest, TargetsAreAppendedWithShiftedIndices) {
     EXPECT_EQ(target->GetControlPointsCount(), 7);
     EXPECT_EQ(target->indices, (std::vector<int>{0, 4}));
     EXPECT_EQ(target->GetControlPointAt(4), FbxVector4(5, 1, 0, 1));
+    EXPECT_EQ(target->point_full_weights, (std::vector<double>{20, 30, 40, 50, 100, 100, 100}));
 }
 
 TEST(CombineMeshTest, InfluencesMoveToTheFirstMeshsSameNumberedBone) {

@@ -313,6 +313,24 @@ TEST(ShrinkMeshTest, TargetsFollowTheRebuiltControlPoints) {
     }
 }
 
+TEST(ShrinkMeshTest, PerPointFullWeightsFollowTheRebuiltControlPoints) {
+    Fbx_Scene s;
+    FbxNode* node = s.add_node("n");
+    FbxMesh* mesh = s.add_mesh(node, {0, 0, 0, 1, 0, 0, 0, 1, 0, 5, 5, 5}, {{2, 1, 0}});
+    FbxShape* target = add_target(s, mesh, {0, 0, 0, 1, 0, 1, 0, 1, 1, 5, 5, 6});
+    target->point_full_weights = {10, 50, 75, 90};
+    body b(node);
+    Clone clone(s.scene);
+    bind_records(b, clone.node("n"));
+    b.shrink_mesh();
+    auto* blend =
+        static_cast<FbxBlendShape*>(b.meshes[0].cloned_mesh->GetDeformer(0, FbxDeformer::eBlendShape));
+    const FbxShape* rebuilt = blend->GetBlendShapeChannel(0)->GetTargetShape(0);
+    // Point 3 is used by no triangle and goes; the others come in triangle order.
+    EXPECT_EQ(rebuilt->indices, (std::vector<int>{0, 1}));
+    EXPECT_EQ(rebuilt->point_full_weights, (std::vector<double>{75, 50, 10}));
+}
+
 TEST(ShrinkMeshTest, EmptyBlockStillPairsTheNextBlockWithItsRecord) {
     Fbx_Scene s;
     FbxNode* node = s.add_node("n");

@@ -108,6 +108,14 @@ void split_blend_shape(const FbxBlendShape& blend, const FbxMesh& mesh, const fb
             FbxShape* target = clone_of(shape, scene);
             // A target lists all of the base mesh's points; those beyond it stay where the base is.
             fbx_eval::select_control_points(*target, s.points);
+            if (!shape->point_full_weights.empty()) {
+                target->point_full_weights.clear();
+                for (int i : s.points)
+                    target->point_full_weights.push_back(
+                        static_cast<size_t>(i) < shape->point_full_weights.size()
+                            ? shape->point_full_weights[static_cast<size_t>(i)]
+                            : 0.0);
+            }
             target->indices.clear();
             target->file_indices.clear();
             target->file_normals.clear();

@@ -114,6 +114,34 @@ void read_properties(const record& block, FbxObject& object) {
     }
 }
 
+static bool number_property(const FbxObject& holder, const std::string& name, double& value) {
+    const fbx_property_data* p = holder.find_own_property(name);
+    if (!p || p->values.empty() || (p->type != "Number" && p->type != "double" && p->type != "Double"))
+        return false;
+    value = fbx_values::to_double(p->values[0]);
+    return true;
+}
+
+bool find_rest_weight(const FbxBlendShapeChannel& channel, double& weight) {
+    if (number_property(channel, "DeformPercent", weight)) return true;
+    const FbxBlendShape* blend = channel.GetDstObject<FbxBlendShape>(0);
+    const FbxGeometry* geometry = blend ? blend->GetGeometry() : nullptr;
+    if (!geometry) return false;
+    const std::string name = channel.GetName();
+    const size_t dot = name.rfind('.');
+    const std::string tail = dot == std::string::npos ? name : name.substr(dot + 1);
+    std::vector<const FbxObject*> holders{geometry};
+    for (int n = 0; n < geometry->GetNodeCount(); ++n)
+        holders.push_back(geometry->GetNode(n));
+    for (const FbxObject* holder : holders)
+        if (number_property(*holder, name, weight) || number_property(*holder, tail, weight)) return true;
+    return false;
+}
+
+void set_rest_weight(FbxBlendShapeChannel& channel, double weight) {
+    channel.add_property("DeformPercent", "Number", "", "A").values = {fbx_values::of_double(weight)};
+}
+
 std::string shading_model_of(const record& rec) {
     const record* s = find_child(rec, "ShadingModel");
     std::string model = s ? string_value(*s) : std::string();

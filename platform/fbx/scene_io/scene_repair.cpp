@@ -130,11 +130,27 @@ static void detach_mismatched_shape(reader& r, FbxShape& shape) {
     }
 }
 
+// A channel of one target whose full weights are one per moved point (as Blender writes
+// them): the weights go to the target's points, and the target is reached at 100.
+static bool take_point_full_weights(FbxBlendShapeChannel& channel) {
+    FbxShape* target = channel.GetTargetShapeCount() == 1 ? channel.GetTargetShape(0) : nullptr;
+    if (!target || channel.full_weights.size() < 2 || channel.full_weights.size() != target->indices.size())
+        return false;
+    target->point_full_weights.assign(static_cast<size_t>(target->GetControlPointsCount()), 0.0);
+    for (size_t k = 0; k < target->indices.size(); ++k)
+        target->point_full_weights[static_cast<size_t>(target->indices[k])] = channel.full_weights[k];
+    channel.full_weights = {100.0};
+    return true;
+}
+
 // One full weight per target shape of every channel.
 static void check_channels(reader& r) {
     for (FbxObject* o : r.scene.objects()) {
         FbxBlendShapeChannel* channel = FbxCast<FbxBlendShapeChannel>(o);
         if (!channel) continue;
+        double rest = 0.0;
+        if (find_rest_weight(*channel, rest)) set_rest_weight(*channel, rest);
+        if (take_point_full_weights(*channel)) continue;
         size_t targets = static_cast<size_t>(channel->GetTargetShapeCount());
         if (channel->full_weights.size() != targets) {
             if (!channel->full_weights.empty())

@@ -251,12 +251,17 @@ void write_mesh(const FbxMesh& mesh, record& out) {
     }
 }
 
+// The target's points that are written: those of its index list that it holds.
+bool written_point(const FbxShape& shape, int i) {
+    return i >= 0 && i < shape.GetControlPointsCount();
+}
+
 void write_shape(const FbxShape& shape, record& out) {
     const FbxGeometry* base = shape.GetBaseGeometry();
     std::vector<int32_t> indices;
     std::vector<double> deltas;
     for (int i : shape.indices) {
-        if (i < 0 || i >= shape.GetControlPointsCount()) continue;
+        if (!written_point(shape, i)) continue;
         FbxVector4 p = shape.control_points()[i];
         FbxVector4 b = base ? base->GetControlPointAt(i) : FbxVector4(0, 0, 0);
         indices.push_back(i);
@@ -268,6 +273,26 @@ void write_shape(const FbxShape& shape, record& out) {
     out.children.push_back(make("Indexes", {of_ints(std::move(indices))}));
     out.children.push_back(make("Vertices", {of_doubles(std::move(deltas))}));
     out.children.push_back(make("Normals", {of_doubles(std::move(normals))}));
+}
+
+// One full weight per target; or, for a target that holds them per point, one per written
+// point, as they were read. A lone target that moves no point gets none: a reader that takes
+// the list per point (Blender) refuses a weight without a point.
+std::vector<double> full_weights(const FbxBlendShapeChannel& channel) {
+    const FbxShape* target = channel.GetTargetShapeCount() == 1 ? channel.GetTargetShape(0) : nullptr;
+    if (target) {
+        std::vector<double> per_point;
+        for (int i : target->indices)
+            if (written_point(*target, i))
+                per_point.push_back(static_cast<size_t>(i) < target->point_full_weights.size()
+                                        ? target->point_full_weights[static_cast<size_t>(i)]
+                                        : 100.0);
+        if (per_point.empty()) return {};
+        if (!target->point_full_weights.empty()) return per_point;
+    }
+    std::vector<double> full = channel.full_weights;
+    full.resize(static_cast<size_t>(channel.GetTargetShapeCount()), 100.0);
+    return full;
 }
 
 std::vector<double> matrix_values(const FbxAMatrix& m) {
@@ -324,9 +349,8 @@ void write_object_data(const writer& w, const FbxObject& o, record& out) {
     else if (const FbxCluster* cluster = FbxCast<FbxCluster>(&o))
         write_cluster(*cluster, out);
     else if (const FbxBlendShapeChannel* ch = FbxCast<FbxBlendShapeChannel>(&o)) {
-        std::vector<double> full = ch->full_weights;
-        full.resize(static_cast<size_t>(ch->GetTargetShapeCount()), 100.0);
-        out.children.push_back(make("FullWeights", {of_doubles(std::move(full))}));
+        out.children.push_back(make("DeformPercent", {of_double(ch->DeformPercent.Get())}));
+        out.children.push_back(make("FullWeights", {of_doubles(full_weights(*ch))}));
     } else if (const FbxSurfaceMaterial* m = FbxCast<FbxSurfaceMaterial>(&o)) {
         out.children.push_back(
             make("ShadingModel", {of_string(m->shading_model.empty() ? "lambert" : m->shading_model)}));
