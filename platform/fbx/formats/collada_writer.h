@@ -20,6 +20,7 @@ namespace fbx_collada {
 
 struct context {
     FbxScene& scene;
+    std::string path; // of the file written
     pugi::xml_node collada;
     std::map<const FbxObject*, std::string> ids; // nodes, geometries, materials, images
     std::set<std::string> used;

@@ -41,7 +41,8 @@ constexpr std::array<std::string_view, 31> real_records = {"AmbientLightColor",
                                                            "Transform",
                                                            "TransformAssociateModel",
                                                            "TransformLink"};
-constexpr std::array<std::string_view, 4> more_real_records = {"UV", "Up", "Vertices", "Weights"};
+constexpr std::array<std::string_view, 6> more_real_records = {
+    "ModelUVScaling", "ModelUVTranslation", "UV", "Up", "Vertices", "Weights"};
 
 // Property types whose values are integers in binary files; other numeric types are reals.
 constexpr std::array<std::string_view, 8> integer_properties = {

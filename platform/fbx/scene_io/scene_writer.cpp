@@ -355,12 +355,45 @@ void write_object_data(const writer& w, const FbxObject& o, record& out) {
         out.children.push_back(
             make("ShadingModel", {of_string(m->shading_model.empty() ? "lambert" : m->shading_model)}));
     } else if (const FbxFileTexture* t = FbxCast<FbxFileTexture>(&o)) {
-        out.children.push_back(make("FileName", {of_string(t->file_name)}));
-        out.children.push_back(make("RelativeFilename", {of_string(t->relative_file_name)}));
+        const media_location at =
+            locate_media(t->file_name, t->relative_file_name, w.scene.source_file_name, w.options.file_name);
+        out.children.push_back(make("FileName", {of_string(at.found ? at.absolute : t->file_name)}));
+        out.children.push_back(
+            make("RelativeFilename", {of_string(at.found ? at.relative : t->relative_file_name)}));
     } else if (const FbxPose* p = FbxCast<FbxPose>(&o))
         write_pose(w, *p, out);
     else if (const FbxAnimCurve* c = FbxCast<FbxAnimCurve>(&o))
         write_curve(*c, out);
+}
+
+std::string text_child(const record& r, const char* name) {
+    for (const record& c : r.children)
+        if (c.name == name && !c.values.empty()) return to_string(c.values[0]);
+    return {};
+}
+
+// A video names its image as textures do. Where that file is found, the video points at it
+// from the written file; where it is not, its embedded content is the only copy and stays,
+// whether media are embedded or not.
+void settle_video_media(const writer& w, record& video) {
+    std::string stored = text_child(video, "Filename");
+    if (stored.empty()) stored = text_child(video, "FileName");
+    const media_location at = locate_media(stored, text_child(video, "RelativeFilename"),
+                                           w.scene.source_file_name, w.options.file_name);
+    if (!at.found) return;
+    std::erase_if(video.children,
+                  [&](const record& c) { return c.name == "Content" && !w.options.embed_media; });
+    for (record& c : video.children) {
+        if ((c.name == "Filename" || c.name == "FileName") && !c.values.empty())
+            c.values[0] = of_string(at.absolute);
+        if (c.name == "RelativeFilename" && !c.values.empty()) c.values[0] = of_string(at.relative);
+        if (c.name != "Properties70") continue;
+        for (record& p : c.children) {
+            const std::string name = p.values.empty() ? std::string() : to_string(p.values[0]);
+            if (p.values.size() > 4 && name == "Path") p.values[4] = of_string(at.absolute);
+            if (p.values.size() > 4 && name == "RelPath") p.values[4] = of_string(at.relative);
+        }
+    }
 }
 
 record object_record(const writer& w, const FbxObject& o, const naming& n) {
@@ -378,12 +411,10 @@ record object_record(const writer& w, const FbxObject& o, const naming& n) {
                                         [](const record& r) { return r.name == "GeometryVersion"; }))
         out.children.push_back(make("GeometryVersion", {of_int(124)}));
     out.children.push_back(properties70(o));
-    for (; k < o.kept_records.size(); ++k) {
-        const record& kept = o.kept_records[k];
-        if (!w.options.embed_media && o.record_name == "Video" && kept.name == "Content") continue;
-        out.children.push_back(kept);
-    }
+    for (; k < o.kept_records.size(); ++k)
+        out.children.push_back(o.kept_records[k]);
     write_object_data(w, o, out);
+    if (o.record_name == "Video") settle_video_media(w, out);
     return out;
 }
 
