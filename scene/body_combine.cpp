@@ -1,5 +1,7 @@
 // Merging a node's rebuilt per-material meshes back into its first mesh: control points,
 // triangles with their material, UV sets, skin weights and blend-shape targets.
+#include <algorithm>
+
 #include "body.h"
 #include "clone_polygons.h"
 #include "skeleton.h"
@@ -56,6 +58,19 @@ void append_blend_shapes(FbxMesh* to, const FbxMesh* from) {
                 if (u && e) append_target(u, e);
             }
         }
+    }
+}
+
+// Per-point blend weights of each skin of `from`, on control points shifted by `offset`, go
+// to the skin of the same number in `to`.
+void append_blend_weights(FbxMesh* to, const FbxMesh* from, int offset) {
+    const int skins =
+        std::min(to->GetDeformerCount(FbxDeformer::eSkin), from->GetDeformerCount(FbxDeformer::eSkin));
+    for (int d = 0; d < skins; ++d) {
+        auto* a = static_cast<FbxSkin*>(to->GetDeformer(d, FbxDeformer::eSkin));
+        const auto* b = static_cast<const FbxSkin*>(from->GetDeformer(d, FbxDeformer::eSkin));
+        for (size_t e = 0; e < b->indices.size(); ++e)
+            a->AddControlPointIndex(b->indices[e] + offset, b->blend_weights[e]);
     }
 }
 
@@ -160,6 +175,7 @@ void body::combine_mesh() {
         for (int i = 0; i < points; ++i)
             merged->GetControlPoints()[point_total + i] = part->GetControlPoints()[i];
         if (!bone_weights.empty()) append_influences(bones, meshes[k].clone_skeleton, point_total);
+        append_blend_weights(merged, part, point_total);
         append_blend_shapes(merged, part);
         const int corners = part->GetPolygonVertexCount();
         if (uv1) append_welded(uv1, part->GetElementUV("diffuseuv"), uv1_total, corner_total, corners);

@@ -90,6 +90,21 @@ void rebuild_target(FbxShape* target, const std::vector<int>& remap, const FbxVe
     }
 }
 
+// A skin's per-point blend weights for the new control points, each taking its loaded point's.
+void rebuild_blend_weights(FbxMesh* mesh, const std::vector<int>& remap) {
+    for (int d = 0; d < mesh->GetDeformerCount(FbxDeformer::eSkin); ++d) {
+        auto* skin = static_cast<FbxSkin*>(mesh->GetDeformer(d, FbxDeformer::eSkin));
+        if (!skin || skin->indices.empty()) continue;
+        std::unordered_map<int, double> loaded;
+        for (size_t e = 0; e < skin->indices.size(); ++e)
+            loaded.emplace(skin->indices[e], skin->blend_weights[e]);
+        skin->SetControlPointIWCount(0);
+        for (size_t q = 0; q < remap.size(); ++q)
+            if (auto found = loaded.find(remap[q]); found != loaded.end())
+                skin->AddControlPointIndex(static_cast<int>(q), found->second);
+    }
+}
+
 void rebuild_targets(FbxMesh* mesh, const std::vector<int>& remap) {
     const FbxVector4* base = mesh->GetControlPoints();
     const int blend_shapes = mesh->GetDeformerCount(FbxDeformer::eBlendShape);
@@ -131,7 +146,9 @@ std::vector<int> rebuild_control_points(const body& b, const body::quorin_mesh& 
         new_corners.push_back(entry->second);
     }
     mesh->SetControlPointCount(c);
-    rebuild_targets(mesh, remap_to_loaded(record.mesh, weld, c));
+    const std::vector<int> remap = remap_to_loaded(record.mesh, weld, c);
+    rebuild_targets(mesh, remap);
+    rebuild_blend_weights(mesh, remap);
     return new_corners;
 }
 

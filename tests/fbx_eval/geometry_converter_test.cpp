@@ -296,8 +296,10 @@ TEST_F(ConverterTest, SplitCarriesSkinWeightsAndBlendShapeTargets) {
     cluster->SetLink(bone);
     const FbxAMatrix link(FbxVector4(1, 2, 3), FbxVector4(0, 0, 0), FbxVector4(1, 1, 1));
     cluster->SetTransformLinkMatrix(link);
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 6; ++i) {
         cluster->AddControlPointIndex(i, 0.1 * (i + 1));
+        skin->AddControlPointIndex(i, 0.01 * i); // dual-quaternion blend
+    }
     FbxBlendShape* blend = FbxBlendShape::Create(scene, "blend");
     mesh->AddDeformer(blend);
     FbxBlendShapeChannel* channel = FbxBlendShapeChannel::Create(scene, "channel");
@@ -336,6 +338,11 @@ TEST_F(ConverterTest, SplitCarriesSkinWeightsAndBlendShapeTargets) {
         for (int k = 0; k < 4; ++k)
             EXPECT_DOUBLE_EQ(c->GetControlPointWeights()[k],
                              0.1 * (original[c->GetControlPointIndices()[k]] + 1));
+        const FbxSkin* s = static_cast<FbxSkin*>(part->GetDeformer(0, FbxDeformer::eSkin));
+        ASSERT_EQ(s->GetControlPointIndicesCount(), 4);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_DOUBLE_EQ(s->GetControlPointBlendWeights()[k],
+                             0.01 * original[s->GetControlPointIndices()[k]]);
 
         ASSERT_EQ(part->GetDeformerCount(FbxDeformer::eBlendShape), 1);
         FbxBlendShapeChannel* ch = static_cast<FbxBlendShape*>(part->GetDeformer(0, FbxDeformer::eBlendShape))

@@ -1,6 +1,9 @@
 // Helpers of the saving tests (see save_fixture.h).
 #include "save_fixture.h"
 
+#include "animation.h"
+#include "engine.h"
+
 #include <algorithm>
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
@@ -101,6 +104,14 @@ bool assimp_read(const std::string& path, std::map<std::string, Assimp_Node>& no
     collect(scene, scene->mRootNode, nodes);
     animations = static_cast<int>(scene->mNumAnimations);
     return true;
+}
+
+void close_engine_scene() {
+    quorin::engine* e = quorin::engine::instance();
+    delete e->m_scene;
+    e->m_scene = nullptr;
+    delete e->m_animation;
+    e->m_animation = nullptr;
 }
 
 std::string test_folder() {

@@ -55,4 +55,7 @@ bool assimp_read(const std::string& path, std::map<std::string, Assimp_Node>& no
 // A fresh, empty folder under the temporary folder, named for the running test.
 std::string test_folder();
 
+// Deletes the engine's scene and animation record, as the next load would.
+void close_engine_scene();
+
 } // namespace scene_test

@@ -242,12 +242,7 @@ void mesh_nodes(FbxNode* node, std::vector<FbxNode*>& out) {
 
 class RealSceneSaveTest : public ::testing::Test {
   protected:
-    void TearDown() override {
-        delete quorin::engine::instance()->m_scene;
-        quorin::engine::instance()->m_scene = nullptr;
-        delete quorin::engine::instance()->m_animation;
-        quorin::engine::instance()->m_animation = nullptr;
-    }
+    void TearDown() override { scene_test::close_engine_scene(); }
 };
 
 TEST_F(RealSceneSaveTest, SavingTwiceWritesTheSameFileAndLeavesTheLoadedSceneAlone) {

@@ -63,6 +63,12 @@ template <class T> T* clone_of(const T* object, FbxScene* scene) {
 void split_skin(const FbxSkin& skin, const std::vector<int>& new_point_of, FbxMesh& part, FbxScene* scene) {
     FbxSkin* copy = clone_of(&skin, scene);
     part.AddDeformer(copy);
+    copy->SetControlPointIWCount(0);
+    for (size_t k = 0; k < skin.indices.size(); ++k) {
+        const int i = skin.indices[k];
+        if (i >= 0 && i < static_cast<int>(new_point_of.size()) && new_point_of[i] >= 0)
+            copy->AddControlPointIndex(new_point_of[i], skin.blend_weights[k]);
+    }
     for (int c = 0; c < skin.GetClusterCount(); ++c) {
         const FbxCluster* cluster = skin.GetCluster(c);
         FbxCluster* piece = clone_of(cluster, scene);
@@ -155,6 +161,8 @@ bool FbxGeometryConverter::SplitMeshPerMaterial(FbxMesh* mesh, bool replace) {
             else if (deformer->GetDeformerType() == FbxDeformer::eBlendShape)
                 split_blend_shape(*static_cast<const FbxBlendShape*>(deformer), *mesh, s, new_point_of, *part,
                                   scene);
+            else // data we cannot split (a vertex cache, say): every part keeps the whole
+                part->AddDeformer(const_cast<FbxDeformer*>(deformer));
         }
         parts.push_back(part);
     }

@@ -159,18 +159,24 @@ static bool read_matrix(const record* rec, FbxAMatrix& m) {
     return true;
 }
 
-void read_cluster(reader& r, FbxCluster& cluster, const record& rec) {
+// Control-point indices ("Indexes") and a value each (the record `values`, named `what` in
+// the warning), cut to the shorter list; `add` takes each pair.
+template <class Add>
+static void read_point_values(reader& r, const record& rec, const char* values, const char* what,
+                              const std::string& owner, Add add) {
     std::vector<int64_t> indices;
     std::vector<double> weights;
     if (const record* c = find_child(rec, "Indexes")) read_integers(*c, indices);
-    if (const record* c = find_child(rec, "Weights")) read_numbers(*c, weights);
+    if (const record* c = find_child(rec, values)) read_numbers(*c, weights);
     if (indices.size() != weights.size())
-        r.warn(std::string("Cluster \"") + cluster.GetName() +
-               "\": indices and weights differ in number; cut to the shorter");
-    size_t n = std::min(indices.size(), weights.size());
-    for (size_t i = 0; i < n; ++i)
-        cluster.AddControlPointIndex(
-            indices[i] < 0 || indices[i] > INT32_MAX ? -1 : static_cast<int>(indices[i]), weights[i]);
+        r.warn(owner + ": indices and " + what + " differ in number; cut to the shorter");
+    for (size_t i = 0; i < std::min(indices.size(), weights.size()); ++i)
+        add(indices[i] < 0 || indices[i] > INT32_MAX ? -1 : static_cast<int>(indices[i]), weights[i]);
+}
+
+void read_cluster(reader& r, FbxCluster& cluster, const record& rec) {
+    read_point_values(r, rec, "Weights", "weights", std::string("Cluster \"") + cluster.GetName() + "\"",
+                      [&](int i, double w) { cluster.AddControlPointIndex(i, w); });
     if (find_child(rec, "Transform") && !read_matrix(find_child(rec, "Transform"), cluster.transform))
         r.warn(std::string("Cluster \"") + cluster.GetName() + "\": unreadable transform matrix");
     if (find_child(rec, "TransformLink") &&
@@ -182,6 +188,12 @@ void read_cluster(reader& r, FbxCluster& cluster, const record& rec) {
                               cluster.transform_link};
     cluster.transform = cluster.file_transform.transform;
     keep_children(cluster, rec, {"Indexes", "Weights", "Transform", "TransformLink"});
+}
+
+void read_skin(reader& r, FbxSkin& skin, const record& rec) {
+    read_point_values(r, rec, "BlendWeights", "blend weights", std::string("Skin \"") + skin.GetName() + "\"",
+                      [&](int i, double w) { skin.AddControlPointIndex(i, w); });
+    keep_children(skin, rec, {"Indexes", "BlendWeights"});
 }
 
 FbxSurfaceMaterial* create_material(FbxScene& scene, const record& rec, const std::string& name) {

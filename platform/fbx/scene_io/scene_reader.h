@@ -16,6 +16,7 @@ class FbxScene;
 class FbxMesh;
 class FbxShape;
 class FbxCluster;
+class FbxSkin;
 class FbxPose;
 class FbxAnimCurve;
 class FbxFileTexture;
@@ -70,6 +71,7 @@ std::string name_key(const std::string& stored);     // "Class::Name" of either 
 void read_properties(const fbx_io::record& block, FbxObject& object);
 void read_mesh(reader& r, FbxMesh& mesh, const std::vector<const fbx_io::record*>& children);
 void read_cluster(reader& r, FbxCluster& cluster, const fbx_io::record& rec);
+void read_skin(reader& r, FbxSkin& skin, const fbx_io::record& rec);
 void read_texture(FbxFileTexture& texture, const fbx_io::record& rec);
 // A material of the class its shading model names (Phong, Lambert, or the plain base class).
 FbxSurfaceMaterial* create_material(FbxScene& scene, const fbx_io::record& rec, const std::string& name);

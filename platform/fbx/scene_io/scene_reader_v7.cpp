@@ -132,8 +132,13 @@ FbxObject* make_object(reader& r, const record& rec, const std::string& name, co
             return c;
         }
         FbxObject* d;
-        if (subclass == "Skin")
-            d = FbxSkin::Create(s, name.c_str());
+        if (subclass == "Skin") {
+            FbxSkin* skin = FbxSkin::Create(s, name.c_str());
+            read_skin(r, *skin, rec);
+            return skin;
+        }
+        if (subclass == "VertexCacheDeformer")
+            d = FbxVertexCacheDeformer::Create(s, name.c_str());
         else if (subclass == "BlendShape")
             d = FbxBlendShape::Create(s, name.c_str());
         else if (subclass == "BlendShapeChannel") {

@@ -348,7 +348,12 @@ void write_object_data(const writer& w, const FbxObject& o, record& out) {
         write_shape(*shape, out);
     else if (const FbxCluster* cluster = FbxCast<FbxCluster>(&o))
         write_cluster(*cluster, out);
-    else if (const FbxBlendShapeChannel* ch = FbxCast<FbxBlendShapeChannel>(&o)) {
+    else if (const FbxSkin* skin = FbxCast<FbxSkin>(&o)) {
+        if (!skin->indices.empty()) {
+            out.children.push_back(make("Indexes", {of_ints(skin->indices)}));
+            out.children.push_back(make("BlendWeights", {of_doubles(skin->blend_weights)}));
+        }
+    } else if (const FbxBlendShapeChannel* ch = FbxCast<FbxBlendShapeChannel>(&o)) {
         out.children.push_back(make("DeformPercent", {of_double(ch->DeformPercent.Get())}));
         out.children.push_back(make("FullWeights", {of_doubles(full_weights(*ch))}));
     } else if (const FbxSurfaceMaterial* m = FbxCast<FbxSurfaceMaterial>(&o)) {
