@@ -155,4 +155,32 @@ TEST(FormatWritersTest, ColladaAnimationKeysAreTheNodesLocalTransforms) {
     fs::remove_all(folder);
 }
 
+// A diffuse texture found beside the input is named so that it resolves from the folder the
+// Collada or OBJ file is written to.
+TEST(FormatWritersTest, TexturesResolveFromTheWrittenFilesFolder) {
+    const fs::path model = fs::path(TRIMVIEW_SHARED_MODELS) / "fbx" / "maya_textured_cube_7500_binary.fbx";
+    if (!fs::exists(model)) GTEST_SKIP() << model << " is absent";
+    ASSERT_TRUE(load(model.string()));
+    const fs::path folder = test_folder();
+    for (const format& f : formats) {
+        if (!f.materials) continue;
+        SCOPED_TRACE(f.writer);
+        const fs::path path = folder / (std::string("out") + f.extension);
+        std::string error;
+        ASSERT_TRUE(save(path.string(), f.writer, error)) << error;
+        Assimp::Importer importer;
+        const aiScene* theirs = importer.ReadFile(path.string(), 0);
+        ASSERT_TRUE(theirs) << importer.GetErrorString();
+        bool resolved = false;
+        for (unsigned m = 0; m < theirs->mNumMaterials; ++m) {
+            aiString texture;
+            if (theirs->mMaterials[m]->GetTexture(aiTextureType_DIFFUSE, 0, &texture) == AI_SUCCESS)
+                resolved = resolved || fs::exists(folder / texture.C_Str());
+        }
+        EXPECT_TRUE(resolved);
+    }
+    close();
+    fs::remove_all(folder);
+}
+
 } // namespace
