@@ -155,8 +155,8 @@ TEST(FormatWritersTest, ColladaAnimationKeysAreTheNodesLocalTransforms) {
     fs::remove_all(folder);
 }
 
-// A diffuse texture found beside the input is named so that it resolves from the folder the
-// Collada or OBJ file is written to.
+// A diffuse texture found beside the input is named by its path from the folder the Collada or
+// OBJ file is written to, so that it resolves there.
 TEST(FormatWritersTest, TexturesResolveFromTheWrittenFilesFolder) {
     const fs::path model = fs::path(TRIMVIEW_SHARED_MODELS) / "fbx" / "maya_textured_cube_7500_binary.fbx";
     if (!fs::exists(model)) GTEST_SKIP() << model << " is absent";
@@ -171,13 +171,16 @@ TEST(FormatWritersTest, TexturesResolveFromTheWrittenFilesFolder) {
         Assimp::Importer importer;
         const aiScene* theirs = importer.ReadFile(path.string(), 0);
         ASSERT_TRUE(theirs) << importer.GetErrorString();
-        bool resolved = false;
+        int named = 0;
         for (unsigned m = 0; m < theirs->mNumMaterials; ++m) {
             aiString texture;
-            if (theirs->mMaterials[m]->GetTexture(aiTextureType_DIFFUSE, 0, &texture) == AI_SUCCESS)
-                resolved = resolved || fs::exists(folder / texture.C_Str());
+            if (theirs->mMaterials[m]->GetTexture(aiTextureType_DIFFUSE, 0, &texture) != AI_SUCCESS) continue;
+            ++named;
+            const fs::path image(texture.C_Str());
+            EXPECT_TRUE(image.is_relative()) << image;
+            EXPECT_TRUE(fs::is_regular_file(folder / image)) << image;
         }
-        EXPECT_TRUE(resolved);
+        EXPECT_EQ(named, 1);
     }
     close();
     fs::remove_all(folder);
