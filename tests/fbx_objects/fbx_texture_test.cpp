@@ -1,6 +1,7 @@
 // Textures and their videos written where the scene was not read: image files found beside
 // the input are named from the output's folder, embedded images stay embedded while the file
-// they name exists nowhere, and a texture read from ASCII keeps the types readers expect.
+// they name exists nowhere, and a texture read from ASCII keeps the types and name forms that
+// readers expect.
 #include <gtest/gtest.h>
 
 #include <assimp/Importer.hpp>
@@ -183,6 +184,9 @@ TEST_F(TextureFileTest, AsciiTextureIsReadByAnotherReaderFromTheBinaryOutput) {
         for (const fbx_io::value& v : r->values)
             EXPECT_EQ(v.type, fbx_io::value_type::float64) << name;
     }
+    // Names of objects in the binary form, as binary files hold them.
+    EXPECT_EQ(text(texture, "TextureName"), fbx_io::binary_object_name("wood", "Texture"));
+    EXPECT_EQ(text(texture, "Media"), fbx_io::binary_object_name("wood", "Video"));
     // The image is named from the output's folder.
     EXPECT_TRUE(fs::exists(from_folder(output_folder, text(texture, "RelativeFilename"))))
         << text(texture, "RelativeFilename");
