@@ -1,6 +1,7 @@
 // Per-corner normals, vertex colours and the first two UV sets of a body, read from the
 // meshes' layer elements.
 #include "body.h"
+#include "body_layer_elements.h"
 #include "fill_progress.h"
 
 namespace quorin {
@@ -106,11 +107,18 @@ const FbxLayerElementUV* uv_element(const FbxMesh* mesh, int index) {
 
 } // namespace
 
+const FbxLayerElementNormal* normal_source(const FbxMesh* mesh) {
+    if (!mesh || mesh->GetElementNormalCount() <= 0) return nullptr;
+    return readable<FbxLayerElementNormal>(mesh->GetElementNormal(0), mesh, false);
+}
+
+const FbxLayerElementVertexColor* color_source(const FbxMesh* mesh) {
+    if (!mesh || mesh->GetElementVertexColorCount() <= 0) return nullptr;
+    return readable<FbxLayerElementVertexColor>(mesh->GetElementVertexColor(0), mesh, true);
+}
+
 void body::fill_normal_array() {
-    auto find = [](const FbxMesh* mesh) -> const FbxLayerElementNormal* {
-        if (mesh->GetElementNormalCount() <= 0) return nullptr;
-        return readable<FbxLayerElementNormal>(mesh->GetElementNormal(0), mesh, false);
-    };
+    auto find = normal_source;
     auto convert = [](const FbxVector4& v) {
         return Vector3<float>{static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])};
     };
@@ -119,10 +127,7 @@ void body::fill_normal_array() {
 }
 
 void body::fill_color_array() {
-    auto find = [](const FbxMesh* mesh) -> const FbxLayerElementVertexColor* {
-        if (mesh->GetElementVertexColorCount() <= 0) return nullptr;
-        return readable<FbxLayerElementVertexColor>(mesh->GetElementVertexColor(0), mesh, true);
-    };
+    auto find = color_source;
     auto convert = [](const FbxColor& c) {
         return Color{static_cast<float>(c.mRed), static_cast<float>(c.mGreen), static_cast<float>(c.mBlue),
                      static_cast<float>(c.mAlpha)};

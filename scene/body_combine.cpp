@@ -1,8 +1,11 @@
 // Merging a node's rebuilt per-material meshes back into its first mesh: control points,
 // triangles with their material, UV sets, skin weights and blend-shape targets.
+#include <algorithm>
+
 #include "body.h"
 #include "clone_polygons.h"
 #include "skeleton.h"
+#include "welded_elements.h"
 
 namespace quorin {
 
@@ -28,6 +31,14 @@ void append_target(FbxShape* to, const FbxShape* from) {
     to->SetControlPointIndicesCount(held + added);
     for (int i = 0; i < added; ++i)
         to->GetControlPointIndices()[held + i] = from->GetControlPointIndices()[i] + base;
+    // Per-point full weights, where either target has them; a point without one is reached
+    // at the full weight.
+    if (!to->point_full_weights.empty() || !from->point_full_weights.empty()) {
+        to->point_full_weights.resize(static_cast<size_t>(base), 100.0);
+        to->point_full_weights.insert(to->point_full_weights.end(), from->point_full_weights.begin(),
+                                      from->point_full_weights.end());
+        to->point_full_weights.resize(static_cast<size_t>(base + points), 100.0);
+    }
 }
 
 // Every target of `from` whose deformer, channel and target counts match those of `to`.
@@ -50,6 +61,19 @@ void append_blend_shapes(FbxMesh* to, const FbxMesh* from) {
     }
 }
 
+// Per-point blend weights of each skin of `from`, on control points shifted by `offset`, go
+// to the skin of the same number in `to`.
+void append_blend_weights(FbxMesh* to, const FbxMesh* from, int offset) {
+    const int skins =
+        std::min(to->GetDeformerCount(FbxDeformer::eSkin), from->GetDeformerCount(FbxDeformer::eSkin));
+    for (int d = 0; d < skins; ++d) {
+        auto* a = static_cast<FbxSkin*>(to->GetDeformer(d, FbxDeformer::eSkin));
+        const auto* b = static_cast<const FbxSkin*>(from->GetDeformer(d, FbxDeformer::eSkin));
+        for (size_t e = 0; e < b->indices.size(); ++e)
+            a->AddControlPointIndex(b->indices[e] + offset, b->blend_weights[e]);
+    }
+}
+
 // The influences of `from`'s bones, on control points shifted by `offset`, go to the bones
 // of the same number in `to`; a bone that `to` lacks takes none.
 void append_influences(const skeleton* to, const skeleton* from, int offset) {
@@ -65,25 +89,30 @@ void append_influences(const skeleton* to, const skeleton* from, int offset) {
     }
 }
 
-// One UV set: `from`'s values behind `to`'s, its polygon-vertex indices shifted by `uv_offset`
-// and placed from `corner_offset` on.
-void append_uv_set(FbxLayerElementUV* to, const FbxLayerElementUV* from, int uv_offset, int corner_offset,
-                   int corners) {
-    if (!to || !from) return;
-    auto& direct = to->GetDirectArray();
-    const int values = from->GetDirectArray().GetCount();
-    direct.SetCount(uv_offset + values);
-    for (int i = 0; i < values; ++i)
-        direct.SetAt(uv_offset + i, from->GetDirectArray().GetAt(i));
-    auto& index = to->GetIndexArray();
-    index.SetCount(corner_offset + corners);
-    for (int i = 0; i < corners; ++i)
-        index.SetAt(corner_offset + i, from->GetIndexArray().GetAt(i) + uv_offset);
+// A part without colours, in a body that has them, takes white for every corner: what the
+// body holds for it.
+void give_white_colors(FbxMesh* part) {
+    FbxLayerElementVertexColor* element = part->CreateElementVertexColor();
+    element->SetMappingMode(FbxLayerElement::eByPolygonVertex);
+    element->SetReferenceMode(FbxLayerElement::eIndexToDirect);
+    element->GetDirectArray().Add(FbxColor(1, 1, 1, 1));
+    element->GetIndexArray().SetCount(part->GetPolygonVertexCount());
+}
+
+template <class Element> int value_count(const Element* element) {
+    return element ? element->GetDirectArray().GetCount() : 0;
 }
 
 int uv_count(const FbxMesh* mesh, const char* name) {
-    const FbxLayerElementUV* element = mesh->GetElementUV(name);
-    return element ? element->GetDirectArray().GetCount() : 0;
+    return value_count(mesh->GetElementUV(name));
+}
+
+FbxLayerElementNormal* normal_element(const FbxMesh* mesh) {
+    return mesh->GetElementNormalCount() > 0 ? mesh->GetElementNormal(0) : nullptr;
+}
+
+FbxLayerElementVertexColor* color_element(const FbxMesh* mesh) {
+    return mesh->GetElementVertexColorCount() > 0 ? mesh->GetElementVertexColor(0) : nullptr;
 }
 
 } // namespace
@@ -119,11 +148,25 @@ void body::combine_mesh() {
     FbxLayerElementUV* uv2 = uvs2.empty() ? nullptr : merged->GetElementUV("diffuseuv2");
     FbxLayerElementMaterial* materials =
         merged->GetElementMaterialCount() > 0 ? merged->GetElementMaterial(0) : nullptr;
+    // The body's normals are kept when every part has them; otherwise they are generated.
+    bool keep_normals = !normals.empty();
+    bool any_colors = false;
+    for (const quorin_mesh& record : meshes) {
+        keep_normals = keep_normals && normal_element(record.cloned_mesh);
+        any_colors = any_colors || color_element(record.cloned_mesh);
+    }
+    if (any_colors)
+        for (const quorin_mesh& record : meshes)
+            if (!color_element(record.cloned_mesh)) give_white_colors(record.cloned_mesh);
+    FbxLayerElementNormal* normal = keep_normals ? normal_element(merged) : nullptr;
+    FbxLayerElementVertexColor* color = color_element(merged);
     int point_total = merged->GetControlPointsCount();
     int polygon_total = merged->GetPolygonCount();
     int corner_total = merged->GetPolygonVertexCount();
     int uv1_total = uv1 ? uv1->GetDirectArray().GetCount() : 0;
     int uv2_total = uv2 ? uv2->GetDirectArray().GetCount() : 0;
+    int normal_total = value_count(normal);
+    int color_total = value_count(color);
 
     for (size_t k = 1; k < meshes.size(); ++k) {
         const FbxMesh* part = meshes[k].cloned_mesh;
@@ -132,10 +175,13 @@ void body::combine_mesh() {
         for (int i = 0; i < points; ++i)
             merged->GetControlPoints()[point_total + i] = part->GetControlPoints()[i];
         if (!bone_weights.empty()) append_influences(bones, meshes[k].clone_skeleton, point_total);
+        append_blend_weights(merged, part, point_total);
         append_blend_shapes(merged, part);
         const int corners = part->GetPolygonVertexCount();
-        if (uv1) append_uv_set(uv1, part->GetElementUV("diffuseuv"), uv1_total, corner_total, corners);
-        if (uv2) append_uv_set(uv2, part->GetElementUV("diffuseuv2"), uv2_total, corner_total, corners);
+        if (uv1) append_welded(uv1, part->GetElementUV("diffuseuv"), uv1_total, corner_total, corners);
+        if (uv2) append_welded(uv2, part->GetElementUV("diffuseuv2"), uv2_total, corner_total, corners);
+        append_welded(normal, normal ? normal_element(part) : nullptr, normal_total, corner_total, corners);
+        append_welded(color, color ? color_element(part) : nullptr, color_total, corner_total, corners);
         add_triangles(merged, part->GetPolygonVertices(), corners, point_total);
         const int polygons = part->GetPolygonCount();
         if (materials) {
@@ -148,8 +194,10 @@ void body::combine_mesh() {
         corner_total += corners;
         if (uv1) uv1_total += uv_count(part, "diffuseuv");
         if (uv2) uv2_total += uv_count(part, "diffuseuv2");
+        if (normal) normal_total += value_count(normal_element(part));
+        if (color) color_total += value_count(color_element(part));
     }
-    merged->GenerateNormals(true, true, false);
+    if (!normal) merged->GenerateNormals(true, true, false);
 
     FbxNode* node = merged->GetNode(0);
     if (!node) return;

@@ -6,9 +6,11 @@
 #include <unordered_map>
 
 #include "body.h"
+#include "body_layer_elements.h"
 #include "clone_polygons.h"
 #include "skeleton.h"
 #include "weld_functors.h"
+#include "welded_elements.h"
 
 namespace quorin {
 
@@ -16,7 +18,6 @@ namespace {
 
 using position_weld =
     std::unordered_map<Vector3<float>, int, one_x_mesh::PositionHash, one_x_mesh::PositionCompare>;
-using uv_weld = std::unordered_map<Vector2<float>, int, one_x_mesh::UVHash, one_x_mesh::UVCompare>;
 
 Vector3<float> position_of(const FbxVector4& p) {
     return {static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2])};
@@ -57,6 +58,16 @@ std::vector<int> remap_to_loaded(const FbxMesh* loaded, const position_weld& wel
     return remap;
 }
 
+// Per-point values follow the new control points: each takes its loaded point's value (0
+// where the loaded point has none).
+void remap_point_weights(std::vector<double>& weights, const std::vector<int>& remap) {
+    if (weights.empty()) return;
+    std::vector<double> kept(remap.size(), 0.0);
+    for (size_t q = 0; q < remap.size(); ++q)
+        if (static_cast<size_t>(remap[q]) < weights.size()) kept[q] = weights[static_cast<size_t>(remap[q])];
+    weights = std::move(kept);
+}
+
 // Gives a target as many control points as the rebuilt mesh, taken from the loaded points
 // the remap names (the base position where the target has no such point), and lists the
 // points that differ from the base.
@@ -69,12 +80,28 @@ void rebuild_target(FbxShape* target, const std::vector<int>& remap, const FbxVe
         const int m = remap[static_cast<size_t>(q)];
         moved[static_cast<size_t>(q)] = m < held ? from[m] : base[q];
     }
+    remap_point_weights(target->point_full_weights, remap);
     target->SetControlPointIndicesCount(0);
     target->SetControlPointCount(count);
     FbxVector4* to = target->GetControlPoints();
     for (int q = 0; q < count; ++q) {
         to[q] = moved[static_cast<size_t>(q)];
         if (to[q] != base[q]) target->AddControlPointIndex(q);
+    }
+}
+
+// A skin's per-point blend weights for the new control points, each taking its loaded point's.
+void rebuild_blend_weights(FbxMesh* mesh, const std::vector<int>& remap) {
+    for (int d = 0; d < mesh->GetDeformerCount(FbxDeformer::eSkin); ++d) {
+        auto* skin = static_cast<FbxSkin*>(mesh->GetDeformer(d, FbxDeformer::eSkin));
+        if (!skin || skin->indices.empty()) continue;
+        std::unordered_map<int, double> loaded;
+        for (size_t e = 0; e < skin->indices.size(); ++e)
+            loaded.emplace(skin->indices[e], skin->blend_weights[e]);
+        skin->SetControlPointIWCount(0);
+        for (size_t q = 0; q < remap.size(); ++q)
+            if (auto found = loaded.find(remap[q]); found != loaded.end())
+                skin->AddControlPointIndex(static_cast<int>(q), found->second);
     }
 }
 
@@ -119,7 +146,9 @@ std::vector<int> rebuild_control_points(const body& b, const body::quorin_mesh& 
         new_corners.push_back(entry->second);
     }
     mesh->SetControlPointCount(c);
-    rebuild_targets(mesh, remap_to_loaded(record.mesh, weld, c));
+    const std::vector<int> remap = remap_to_loaded(record.mesh, weld, c);
+    rebuild_targets(mesh, remap);
+    rebuild_blend_weights(mesh, remap);
     return new_corners;
 }
 
@@ -127,25 +156,28 @@ std::vector<int> rebuild_control_points(const body& b, const body::quorin_mesh& 
 void write_uv_set(FbxMesh* mesh, const char* name, const std::vector<Vector2<float>>& set, const int* corners,
                   int n) {
     FbxLayerElementUV* element = mesh->CreateElementUV(name, FbxLayerElement::eTextureDiffuse);
-    element->SetMappingMode(FbxLayerElement::eByPolygonVertex);
-    element->SetReferenceMode(FbxLayerElement::eIndexToDirect);
-    auto& index = element->GetIndexArray();
-    auto& direct = element->GetDirectArray();
-    index.SetCount(n);
-    direct.SetCount(n);
-    uv_weld weld;
-    int u = 0;
-    for (int i = 0; i < n; ++i) {
-        const size_t corner = static_cast<size_t>(corners[i]);
-        const Vector2<float> t = corner < set.size() ? set[corner] : Vector2<float>{0, 0};
-        auto [entry, inserted] = weld.try_emplace(t, u);
-        if (inserted) {
-            direct.SetAt(u, FbxVector2(t.x, t.y));
-            ++u;
-        }
-        index.SetAt(i, entry->second);
+    write_welded<one_x_mesh::UVHash, one_x_mesh::UVCompare>(
+        *element, set, corners, n, Vector2<float>{0, 0},
+        [](const Vector2<float>& t) { return FbxVector2(t.x, t.y); });
+}
+
+// The body's normals and colours go back on the meshes that had them, welded like the UVs.
+void write_normals_and_colors(const body& b, const body::quorin_mesh& record, const int* corners, int n) {
+    FbxMesh* mesh = record.cloned_mesh;
+    if (const FbxLayerElementNormal* source = b.normals.empty() ? nullptr : normal_source(record.mesh)) {
+        FbxLayerElementNormal* element = mesh->CreateElementNormal();
+        element->SetName(source->GetName());
+        write_welded<one_x_mesh::PositionHash, one_x_mesh::PositionCompare>(
+            *element, b.normals, corners, n, Vector3<float>{0, 0, 0},
+            [](const Vector3<float>& v) { return FbxVector4(v.x, v.y, v.z, 0.0); });
     }
-    direct.SetCount(u);
+    if (const FbxLayerElementVertexColor* source = b.colors.empty() ? nullptr : color_source(record.mesh)) {
+        FbxLayerElementVertexColor* element = mesh->CreateElementVertexColor();
+        element->SetName(source->GetName());
+        write_welded<ColorHash, ColorCompare>(
+            *element, b.colors, corners, n, body::Color{1, 1, 1, 1},
+            [](const body::Color& c) { return FbxColor(c.r, c.g, c.b, c.a); });
+    }
 }
 
 } // namespace
@@ -198,6 +230,7 @@ void body::shrink_mesh() {
                 vertices.empty() ? std::vector<int>() : rebuild_control_points(*this, record, corners, n);
             if (!uvs.empty()) write_uv_set(mesh, "diffuseuv", uvs, corners, n);
             if (!uvs2.empty()) write_uv_set(mesh, "diffuseuv2", uvs2, corners, n);
+            write_normals_and_colors(*this, record, corners, n);
             add_triangles(mesh, new_corners.data(), static_cast<int>(new_corners.size()), 0);
             FbxLayerElementMaterial* materials = mesh->CreateElementMaterial();
             materials->SetMappingMode(FbxLayerElement::eByPolygon);

@@ -3,6 +3,7 @@
 #include "myfbxutility.h"
 #include "progress.h"
 #include "scene.h"
+#include "stale_deformers.h"
 
 namespace quorin {
 
@@ -40,8 +41,10 @@ void scene::fill_and_shrink_cloned_mesh_recursive(FbxNode* node, bool reset) {
     FbxNodeAttribute* attribute = node->GetNodeAttribute();
     if (attribute && attribute->GetAttributeType() == FbxNodeAttribute::eMesh) {
         // A faithful clone has as many mesh nodes as there are bodies; never index past them.
-        if (body_index >= 0 && static_cast<size_t>(body_index) < bodies.size())
+        if (body_index >= 0 && static_cast<size_t>(body_index) < bodies.size()) {
+            detach_stale_deformers(node, save_status);
             bodies[static_cast<size_t>(body_index)]->fill_and_shrink_cloned_mesh(node);
+        }
         StoreBindPose(node->GetScene(), node);
         ++body_index;
     }

@@ -47,7 +47,8 @@ def fmt_box(b):
 
 def compare(ref, out, boxes, tolerance):
     """What differs between the reference's summary and the output's; `boxes` is the summary
-    whose bounding boxes are compared (the output's, or one saved at another percentage)."""
+    whose bounding boxes and shape-key reach are compared (the output's, or one saved at
+    another percentage: on a coarse mesh the reduction itself drops the points a key moves)."""
     problems = []
     if not box_close(boxes["rest_box"], ref["rest_box"], tolerance):
         problems.append("rest box %s, expected %s" % (fmt_box(boxes["rest_box"]), fmt_box(ref["rest_box"])))
@@ -87,9 +88,10 @@ def compare(ref, out, boxes, tolerance):
                 continue
             if abs(ok["value"] - rk["value"]) > 1e-3:
                 problems.append(where + "shape key '%s' value %g, expected %g" % (key, ok["value"], rk["value"]))
-            if rk["largest_offset"] > 1e-6 and ok["largest_offset"] < 0.5 * rk["largest_offset"]:
+            reach = boxes["meshes"].get(name, o)["shape_keys"].get(key, ok)["largest_offset"]
+            if rk["largest_offset"] > 1e-6 and reach < 0.5 * rk["largest_offset"]:
                 problems.append(where + "shape key '%s' moves points by %g, expected about %g" % (
-                    key, ok["largest_offset"], rk["largest_offset"]))
+                    key, reach, rk["largest_offset"]))
         if sorted(o["materials"]) != sorted(r["materials"]):
             problems.append(where + "materials %s, expected %s" % (sorted(o["materials"]), sorted(r["materials"])))
         for mat, rm in r["materials"].items():
@@ -104,8 +106,10 @@ def compare(ref, out, boxes, tolerance):
         if len(o["uv_layers"]) != min(len(r["uv_layers"]), 2):
             problems.append(where + "UV layers %s, expected %d of %s" % (
                 o["uv_layers"], min(len(r["uv_layers"]), 2), r["uv_layers"]))
-        if o["color_layers"] != r["color_layers"]:
-            problems.append(where + "%d colour layers, expected %d" % (o["color_layers"], r["color_layers"]))
+        # ... and one colour set.
+        if o["color_layers"] != min(r["color_layers"], 1):
+            problems.append(where + "%d colour layers, expected %d of %d" % (
+                o["color_layers"], min(r["color_layers"], 1), r["color_layers"]))
         if r["custom_normals"] and not o["custom_normals"]:
             problems.append(where + "custom normals lost")
     return problems

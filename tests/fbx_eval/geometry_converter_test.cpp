@@ -296,8 +296,10 @@ TEST_F(ConverterTest, SplitCarriesSkinWeightsAndBlendShapeTargets) {
     cluster->SetLink(bone);
     const FbxAMatrix link(FbxVector4(1, 2, 3), FbxVector4(0, 0, 0), FbxVector4(1, 1, 1));
     cluster->SetTransformLinkMatrix(link);
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 6; ++i) {
         cluster->AddControlPointIndex(i, 0.1 * (i + 1));
+        skin->AddControlPointIndex(i, 0.01 * i); // dual-quaternion blend
+    }
     FbxBlendShape* blend = FbxBlendShape::Create(scene, "blend");
     mesh->AddDeformer(blend);
     FbxBlendShapeChannel* channel = FbxBlendShapeChannel::Create(scene, "channel");
@@ -308,6 +310,7 @@ TEST_F(ConverterTest, SplitCarriesSkinWeightsAndBlendShapeTargets) {
     for (int i = 0; i < 6; ++i)
         shape->SetControlPointAt(FbxVector4(p[i][0], p[i][1], i == 3 || i == 5 ? 1 : 0), i);
     shape->indices = {3, 5};
+    shape->point_full_weights = {0, 10, 20, 30, 40, 50};
     channel->AddTargetShape(shape, 100);
 
     ASSERT_TRUE(FbxGeometryConverter(manager).SplitMeshesPerMaterial(scene, true));
@@ -335,6 +338,11 @@ TEST_F(ConverterTest, SplitCarriesSkinWeightsAndBlendShapeTargets) {
         for (int k = 0; k < 4; ++k)
             EXPECT_DOUBLE_EQ(c->GetControlPointWeights()[k],
                              0.1 * (original[c->GetControlPointIndices()[k]] + 1));
+        const FbxSkin* s = static_cast<FbxSkin*>(part->GetDeformer(0, FbxDeformer::eSkin));
+        ASSERT_EQ(s->GetControlPointIndicesCount(), 4);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_DOUBLE_EQ(s->GetControlPointBlendWeights()[k],
+                             0.01 * original[s->GetControlPointIndices()[k]]);
 
         ASSERT_EQ(part->GetDeformerCount(FbxDeformer::eBlendShape), 1);
         FbxBlendShapeChannel* ch = static_cast<FbxBlendShape*>(part->GetDeformer(0, FbxDeformer::eBlendShape))
@@ -342,8 +350,11 @@ TEST_F(ConverterTest, SplitCarriesSkinWeightsAndBlendShapeTargets) {
         EXPECT_DOUBLE_EQ(ch->DeformPercent.Get(), 40.0);
         FbxShape* t = ch->GetTargetShape(0);
         ASSERT_EQ(t->GetControlPointsCount(), 4);
-        for (int i = 0; i < 4; ++i)
+        ASSERT_EQ(t->point_full_weights.size(), 4u);
+        for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(t->GetControlPointAt(i)[2], original[i] == 3 || original[i] == 5 ? 1 : 0);
+            EXPECT_EQ(t->point_full_weights[static_cast<size_t>(i)], 10.0 * original[i]);
+        }
         ASSERT_EQ(t->GetControlPointIndicesCount(), 1);
         EXPECT_EQ(original[t->GetControlPointIndices()[0]], a == 0 ? 3 : 5);
     }

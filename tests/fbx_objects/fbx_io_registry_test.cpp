@@ -129,7 +129,7 @@ TEST_F(io_test, ImportReportsProgressAndExportHonoursSettings) {
 }
 
 // One export option off at a time leaves out its objects only; embedding keeps a video's
-// content, which is left out otherwise.
+// content, which is left out otherwise while the image file it names exists.
 TEST_F(io_test, ExportOptionsChooseWhatIsWritten) {
     FbxScene* scene = FbxScene::Create(manager, "s");
     FbxNode* node = FbxNode::Create(scene, "node");
@@ -149,6 +149,9 @@ TEST_F(io_test, ExportOptionsChooseWhatIsWritten) {
     FbxObject* video = FbxObject::Create(scene, "wood");
     video->record_name = "Video";
     video->record_subclass = "Clip";
+    const std::string image = temp_path(".png");
+    std::ofstream(image) << "bytes";
+    video->kept_records.push_back({"Filename", {fbx_values::of_string(image)}, {}});
     video->kept_records.push_back({"Content", {fbx_values::of_string("bytes")}, {}});
     texture->ConnectSrcObject(video);
     FbxBlendShape* blend = FbxBlendShape::Create(scene, "blend");
@@ -200,6 +203,7 @@ TEST_F(io_test, ExportOptionsChooseWhatIsWritten) {
         back->Destroy(true);
     }
     std::remove(path.c_str());
+    std::remove(image.c_str());
 }
 
 } // namespace

@@ -136,6 +136,29 @@ TEST(FbxAsciiReaderTest, StringsLettersAndWords) {
     EXPECT_EQ(word[0].type, value_type::string);
 }
 
+// A texture names its own class and its video inside its records; binary files keep those
+// names in the object-name form. Other strings, and names outside objects, stay as written.
+TEST(FbxAsciiReaderTest, ObjectNamesInsideAnObjectTakeTheBinaryForm) {
+    document doc = read_ok(header7 + "Objects: {\n Texture: 40, \"Texture::wood\", \"\" {\n"
+                                     "  TextureName: \"Texture::wood\"\n"
+                                     "  Media: \"Video::wood\"\n"
+                                     "  FileName: \"C::wood.png\"\n"
+                                     " }\n Texture: 41, \"Texture::bare\", \"\" {\n"
+                                     "  TextureName: \"bare\"\n"
+                                     " }\n}\n"
+                                     "TextureName: \"Texture::top\"\n");
+    const record& wood = doc.records.at(0).children.at(0);
+    EXPECT_EQ(std::get<std::string>(wood.values.at(1).payload), "Texture::wood");
+    EXPECT_EQ(std::get<std::string>(wood.children.at(0).values.at(0).payload),
+              fbx_io::binary_object_name("wood", "Texture"));
+    EXPECT_EQ(std::get<std::string>(wood.children.at(1).values.at(0).payload),
+              fbx_io::binary_object_name("wood", "Video"));
+    EXPECT_EQ(std::get<std::string>(wood.children.at(2).values.at(0).payload), "C::wood.png");
+    const record& bare = doc.records.at(0).children.at(1);
+    EXPECT_EQ(std::get<std::string>(bare.children.at(0).values.at(0).payload), "bare");
+    EXPECT_EQ(std::get<std::string>(doc.records.at(1).values.at(0).payload), "Texture::top");
+}
+
 TEST(FbxAsciiReaderTest, ArraysTakeTheirTypeFromTheirElements) {
     struct array_case {
         const char* text;

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <assimp/Importer.hpp>
 #include <assimp/scene.h>
@@ -152,6 +154,79 @@ TEST(FormatWritersTest, ColladaAnimationKeysAreTheNodesLocalTransforms) {
         }
     }
     EXPECT_GT(keys, 0);
+    fs::remove_all(folder);
+}
+
+// A diffuse texture found beside the input is named by its path from the folder the Collada or
+// OBJ file is written to, so that it resolves there.
+TEST(FormatWritersTest, TexturesResolveFromTheWrittenFilesFolder) {
+    const fs::path model = fs::path(TRIMVIEW_SHARED_MODELS) / "fbx" / "maya_textured_cube_7500_binary.fbx";
+    if (!fs::exists(model)) GTEST_SKIP() << model << " is absent";
+    ASSERT_TRUE(load(model.string()));
+    const fs::path folder = test_folder();
+    for (const format& f : formats) {
+        if (!f.materials) continue;
+        SCOPED_TRACE(f.writer);
+        const fs::path path = folder / (std::string("out") + f.extension);
+        std::string error;
+        ASSERT_TRUE(save(path.string(), f.writer, error)) << error;
+        Assimp::Importer importer;
+        const aiScene* theirs = importer.ReadFile(path.string(), 0);
+        ASSERT_TRUE(theirs) << importer.GetErrorString();
+        int named = 0;
+        for (unsigned m = 0; m < theirs->mNumMaterials; ++m) {
+            aiString texture;
+            if (theirs->mMaterials[m]->GetTexture(aiTextureType_DIFFUSE, 0, &texture) != AI_SUCCESS) continue;
+            ++named;
+            const fs::path image(texture.C_Str());
+            EXPECT_TRUE(image.is_relative()) << image;
+            EXPECT_TRUE(fs::is_regular_file(folder / image)) << image;
+        }
+        EXPECT_EQ(named, 1);
+    }
+    close();
+    fs::remove_all(folder);
+}
+
+// An image held only inside the scene (a video's embedded content, the file it names being
+// nowhere) is written beside the Collada or OBJ file and named from there. A file of that name
+// already in the folder with other bytes is left alone; the image takes a name of its own, and
+// the next file written into the folder names the same copy.
+TEST(FormatWritersTest, EmbeddedImagesAreWrittenBesideTheFile) {
+    const fs::path model = fs::path(TRIMVIEW_ASSIMP_MODELS) / "FBX" / "embedded_ascii" / "box.FBX";
+    if (!fs::exists(model)) GTEST_SKIP() << model << " is absent";
+    Assimp::Importer source;
+    const aiScene* input = source.ReadFile(model.string(), 0);
+    ASSERT_TRUE(input && input->mNumTextures == 1 && input->mTextures[0]->mHeight == 0);
+    const std::string embedded(reinterpret_cast<const char*>(input->mTextures[0]->pcData),
+                               input->mTextures[0]->mWidth);
+    const fs::path folder = test_folder();
+    std::ofstream(folder / "uv_test.png") << "someone else's image";
+    ASSERT_TRUE(load(model.string()));
+    for (const format& f : formats) {
+        if (!f.materials) continue;
+        SCOPED_TRACE(f.writer);
+        const fs::path path = folder / (std::string("out") + f.extension);
+        std::string error;
+        ASSERT_TRUE(save(path.string(), f.writer, error)) << error;
+        Assimp::Importer importer;
+        const aiScene* theirs = importer.ReadFile(path.string(), 0);
+        ASSERT_TRUE(theirs) << importer.GetErrorString();
+        int named = 0;
+        for (unsigned m = 0; m < theirs->mNumMaterials; ++m) {
+            aiString texture;
+            if (theirs->mMaterials[m]->GetTexture(aiTextureType_DIFFUSE, 0, &texture) != AI_SUCCESS) continue;
+            ++named;
+            EXPECT_EQ(std::string(texture.C_Str()), "uv_test_1.png");
+            std::ifstream in(folder / texture.C_Str(), std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), embedded);
+        }
+        EXPECT_EQ(named, 1);
+    }
+    close();
+    std::ifstream other(folder / "uv_test.png");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(other), {}), "someone else's image");
+    EXPECT_FALSE(fs::exists(folder / "uv_test_2.png"));
     fs::remove_all(folder);
 }
 

@@ -1,6 +1,9 @@
 // Helpers of the saving tests (see save_fixture.h).
 #include "save_fixture.h"
 
+#include "animation.h"
+#include "engine.h"
+
 #include <algorithm>
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
@@ -71,6 +74,8 @@ void collect(const aiScene* scene, const aiNode* node, std::map<std::string, Ass
             out.triangle_materials.insert(out.triangle_materials.end(), mesh->mNumFaces,
                                           mesh->mMaterialIndex);
             out.uv_sets = std::max(out.uv_sets, mesh->GetNumUVChannels());
+            out.normals = out.normals || mesh->HasNormals();
+            out.color_sets = std::max(out.color_sets, mesh->GetNumColorChannels());
             for (unsigned t = 0; t < AI_MAX_NUMBER_OF_TEXTURECOORDS; ++t)
                 if (mesh->HasTextureCoords(t) && mesh->HasTextureCoordsName(t))
                     out.uv_names.push_back(mesh->GetTextureCoordsName(t)->C_Str());
@@ -99,6 +104,14 @@ bool assimp_read(const std::string& path, std::map<std::string, Assimp_Node>& no
     collect(scene, scene->mRootNode, nodes);
     animations = static_cast<int>(scene->mNumAnimations);
     return true;
+}
+
+void close_engine_scene() {
+    quorin::engine* e = quorin::engine::instance();
+    delete e->m_scene;
+    e->m_scene = nullptr;
+    delete e->m_animation;
+    e->m_animation = nullptr;
 }
 
 std::string test_folder() {

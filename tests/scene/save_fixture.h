@@ -45,6 +45,8 @@ struct Assimp_Node {
     unsigned uv_sets = 0;
     std::vector<std::string> uv_names;
     std::vector<double> vertex_weight_sums; // only for meshes with bones
+    bool normals = false;                   // some mesh of the node has normals
+    unsigned color_sets = 0;                // the most colour sets of one mesh
 };
 // By node name; false (with the reason) when the library cannot read the file.
 bool assimp_read(const std::string& path, std::map<std::string, Assimp_Node>& nodes, int& animations,
@@ -52,5 +54,8 @@ bool assimp_read(const std::string& path, std::map<std::string, Assimp_Node>& no
 
 // A fresh, empty folder under the temporary folder, named for the running test.
 std::string test_folder();
+
+// Deletes the engine's scene and animation record, as the next load would.
+void close_engine_scene();
 
 } // namespace scene_test

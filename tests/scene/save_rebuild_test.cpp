@@ -184,6 +184,68 @@ TEST(ShrinkMeshTest, UnskinnedMeshOfAPartlySkinnedBodyAddsNoInfluences) {
     EXPECT_EQ(b.meshes[1].cloned_mesh->GetControlPointsCount(), 3);
 }
 
+// Hard-edged normals by polygon vertex and colours by control point through an index array.
+void add_normals_and_colors(FbxMesh* mesh, const std::vector<FbxVector4>& normals,
+                            const std::vector<FbxColor>& colors, const std::vector<int>& color_of_point) {
+    FbxLayerElementNormal* n = mesh->CreateElementNormal();
+    n->SetName("normals");
+    n->SetMappingMode(FbxLayerElement::eByPolygonVertex);
+    n->SetReferenceMode(FbxLayerElement::eDirect);
+    for (const FbxVector4& v : normals)
+        n->GetDirectArray().Add(v);
+    FbxLayerElementVertexColor* c = mesh->CreateElementVertexColor();
+    c->SetName("paint");
+    c->SetMappingMode(FbxLayerElement::eByControlPoint);
+    c->SetReferenceMode(FbxLayerElement::eIndexToDirect);
+    for (const FbxColor& v : colors)
+        c->GetDirectArray().Add(v);
+    for (int i : color_of_point)
+        c->GetIndexArray().Add(i);
+}
+
+TEST(ShrinkMeshTest, WritesTheBodysNormalsAndColoursBackWeldedPerCorner) {
+    // Two triangles folded along their shared edge: each corner keeps its face's normal, so
+    // the shared points have two normals; the colours weld to three values.
+    Fbx_Scene s;
+    FbxNode* node = s.add_node("n");
+    FbxMesh* mesh = s.add_mesh(node, {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1}, {{0, 1, 2}, {0, 2, 3}});
+    const FbxVector4 up(0, 0, 1, 0), side(1, 0, 0, 0);
+    const FbxColor red(1, 0, 0, 1), green(0, 1, 0, 0.25), blue(0, 0, 1.5, 1);
+    add_normals_and_colors(mesh, {up, up, up, side, side, side}, {red, green, blue}, {0, 1, 2, 0});
+    body b(node);
+    b.current_triangles = {6, 3, 4, 5, 0, 1, 2}; // reordered, as a reduction may leave them
+    b.current_triangle_count = 7;
+    Clone clone(s.scene);
+    bind_records(b, clone.node("n"));
+    b.shrink_mesh();
+    FbxMesh* rebuilt = b.meshes[0].cloned_mesh;
+    ASSERT_EQ(rebuilt->GetElementNormalCount(), 1);
+    ASSERT_EQ(rebuilt->GetElementVertexColorCount(), 1);
+    const FbxLayerElementNormal* normals = rebuilt->GetElementNormal(0);
+    const FbxLayerElementVertexColor* colors = rebuilt->GetElementVertexColor(0);
+    EXPECT_STREQ(normals->GetName(), "normals");
+    EXPECT_STREQ(colors->GetName(), "paint");
+    for (const FbxLayerElement* e :
+         {static_cast<const FbxLayerElement*>(normals), static_cast<const FbxLayerElement*>(colors)}) {
+        EXPECT_EQ(e->GetMappingMode(), FbxLayerElement::eByPolygonVertex);
+        EXPECT_EQ(e->GetReferenceMode(), FbxLayerElement::eIndexToDirect);
+    }
+    EXPECT_EQ(normals->GetDirectArray().GetCount(), 2);
+    EXPECT_EQ(colors->GetDirectArray().GetCount(), 3);
+    ASSERT_EQ(normals->GetIndexArray().GetCount(), 6);
+    ASSERT_EQ(colors->GetIndexArray().GetCount(), 6);
+    const std::vector<FbxVector4> corner_normals = {side, side, side, up, up, up};
+    const std::vector<FbxColor> corner_colors = {red, blue, red, red, green, blue};
+    for (int i = 0; i < 6; ++i) {
+        const FbxVector4 n = normals->GetDirectArray().GetAt(normals->GetIndexArray().GetAt(i));
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(n[k], corner_normals[static_cast<size_t>(i)][k]) << "corner " << i;
+        EXPECT_EQ(colors->GetDirectArray().GetAt(colors->GetIndexArray().GetAt(i)),
+                  corner_colors[static_cast<size_t>(i)])
+            << "corner " << i;
+    }
+}
+
 // A mesh with one blend-shape channel whose target is `target` (x, y, z per point).
 FbxShape* add_target(Fbx_Scene& s, FbxMesh* mesh, const std::vector<double>& target) {
     FbxBlendShape* blend = FbxBlendShape::Create(s.scene, "blend");
@@ -249,6 +311,24 @@ TEST(ShrinkMeshTest, TargetsFollowTheRebuiltControlPoints) {
                 EXPECT_NEAR(p[k], c.positions[q][k], 1e-6) << "point " << q << " coordinate " << k;
         }
     }
+}
+
+TEST(ShrinkMeshTest, PerPointFullWeightsFollowTheRebuiltControlPoints) {
+    Fbx_Scene s;
+    FbxNode* node = s.add_node("n");
+    FbxMesh* mesh = s.add_mesh(node, {0, 0, 0, 1, 0, 0, 0, 1, 0, 5, 5, 5}, {{2, 1, 0}});
+    FbxShape* target = add_target(s, mesh, {0, 0, 0, 1, 0, 1, 0, 1, 1, 5, 5, 6});
+    target->point_full_weights = {10, 50, 75, 90};
+    body b(node);
+    Clone clone(s.scene);
+    bind_records(b, clone.node("n"));
+    b.shrink_mesh();
+    auto* blend =
+        static_cast<FbxBlendShape*>(b.meshes[0].cloned_mesh->GetDeformer(0, FbxDeformer::eBlendShape));
+    const FbxShape* rebuilt = blend->GetBlendShapeChannel(0)->GetTargetShape(0);
+    // Point 3 is used by no triangle and goes; the others come in triangle order.
+    EXPECT_EQ(rebuilt->indices, (std::vector<int>{0, 1}));
+    EXPECT_EQ(rebuilt->point_full_weights, (std::vector<double>{75, 50, 10}));
 }
 
 TEST(ShrinkMeshTest, EmptyBlockStillPairsTheNextBlockWithItsRecord) {

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "QuorinLOD.h"
+#include "body_layer_elements.h"
 #include "engine.h"
 #include "myfbxutility.h"
 #include "save_fixture.h"
@@ -241,12 +242,7 @@ void mesh_nodes(FbxNode* node, std::vector<FbxNode*>& out) {
 
 class RealSceneSaveTest : public ::testing::Test {
   protected:
-    void TearDown() override {
-        delete quorin::engine::instance()->m_scene;
-        quorin::engine::instance()->m_scene = nullptr;
-        delete quorin::engine::instance()->m_animation;
-        quorin::engine::instance()->m_animation = nullptr;
-    }
+    void TearDown() override { scene_test::close_engine_scene(); }
 };
 
 TEST_F(RealSceneSaveTest, SavingTwiceWritesTheSameFileAndLeavesTheLoadedSceneAlone) {
@@ -324,8 +320,13 @@ void check_read_back(const quorin::scene& s, const std::string& path, int stacks
         if (!blend_shapes) {
             EXPECT_EQ(nodes[k]->GetNodeAttributeCount(), 1);
         }
+        // The body's normals and colours go back where its meshes had them; a merged mesh
+        // has normals either way (generated where the body has none).
+        const bool merged = b.meshes.size() > 1 && nodes[k]->GetNodeAttributeCount() == 1;
         EXPECT_EQ(mesh->GetElementNormalCount(),
-                  b.meshes.size() > 1 && nodes[k]->GetNodeAttributeCount() == 1 ? 1 : 0);
+                  merged || (!b.normals.empty() && quorin::normal_source(b.meshes[0].mesh)) ? 1 : 0);
+        EXPECT_EQ(mesh->GetElementVertexColorCount(),
+                  !b.colors.empty() && (merged || quorin::color_source(b.meshes[0].mesh)) ? 1 : 0);
         if (!b.bone_weights.empty()) {
             for (double sum : scene_test::weight_sums(mesh))
                 if (sum != 0) {
@@ -380,6 +381,14 @@ void check_assimp(const quorin::scene& s, const std::string& path) {
         ASSERT_EQ(nodes.count(name), 1u);
         EXPECT_EQ(nodes[name].triangles, triangles);
         EXPECT_EQ(nodes[name].uv_sets, b_uv_sets(s, name));
+        bool normals = false, colors = false;
+        for (const body* b : s.bodies)
+            if (b->name == name && current_triangles(*b) > 0) {
+                normals = normals || !b->normals.empty();
+                colors = colors || !b->colors.empty();
+            }
+        EXPECT_TRUE(nodes[name].normals || !normals);
+        EXPECT_EQ(nodes[name].color_sets, colors ? 1u : 0u);
         for (const std::string& uv : nodes[name].uv_names)
             EXPECT_TRUE(uv == "diffuseuv" || uv == "diffuseuv2") << uv;
         for (double sum : nodes[name].vertex_weight_sums)

@@ -63,6 +63,12 @@ template <class T> T* clone_of(const T* object, FbxScene* scene) {
 void split_skin(const FbxSkin& skin, const std::vector<int>& new_point_of, FbxMesh& part, FbxScene* scene) {
     FbxSkin* copy = clone_of(&skin, scene);
     part.AddDeformer(copy);
+    copy->SetControlPointIWCount(0);
+    for (size_t k = 0; k < skin.indices.size(); ++k) {
+        const int i = skin.indices[k];
+        if (i >= 0 && i < static_cast<int>(new_point_of.size()) && new_point_of[i] >= 0)
+            copy->AddControlPointIndex(new_point_of[i], skin.blend_weights[k]);
+    }
     for (int c = 0; c < skin.GetClusterCount(); ++c) {
         const FbxCluster* cluster = skin.GetCluster(c);
         FbxCluster* piece = clone_of(cluster, scene);
@@ -108,6 +114,14 @@ void split_blend_shape(const FbxBlendShape& blend, const FbxMesh& mesh, const fb
             FbxShape* target = clone_of(shape, scene);
             // A target lists all of the base mesh's points; those beyond it stay where the base is.
             fbx_eval::select_control_points(*target, s.points);
+            if (!shape->point_full_weights.empty()) {
+                target->point_full_weights.clear();
+                for (int i : s.points)
+                    target->point_full_weights.push_back(
+                        static_cast<size_t>(i) < shape->point_full_weights.size()
+                            ? shape->point_full_weights[static_cast<size_t>(i)]
+                            : 0.0);
+            }
             target->indices.clear();
             target->file_indices.clear();
             target->file_normals.clear();
@@ -147,6 +161,8 @@ bool FbxGeometryConverter::SplitMeshPerMaterial(FbxMesh* mesh, bool replace) {
             else if (deformer->GetDeformerType() == FbxDeformer::eBlendShape)
                 split_blend_shape(*static_cast<const FbxBlendShape*>(deformer), *mesh, s, new_point_of, *part,
                                   scene);
+            else // data we cannot split (a vertex cache, say): every part keeps the whole
+                part->AddDeformer(const_cast<FbxDeformer*>(deformer));
         }
         parts.push_back(part);
     }

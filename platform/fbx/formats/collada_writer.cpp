@@ -126,7 +126,7 @@ std::string add_sampler(context& c, pugi::xml_node profile, const FbxFileTexture
         i.append_attribute("id") = image.c_str();
         i.append_attribute("name") = t.GetName();
         i.append_child("init_from").text() =
-            (t.file_name.empty() ? t.relative_file_name : t.file_name).c_str();
+            fbx_format_writers::texture_file_name(t, c.scene, c.path, c.images).c_str();
     }
     const std::string surface = c.make_id(image + "-surface"), sampler = c.make_id(image + "-sampler");
     pugi::xml_node s = profile.prepend_child("newparam");
@@ -271,7 +271,7 @@ bool write_collada(FbxScene& scene, const std::string& path, FbxStatus& status) 
          {"asset", "library_animations", "library_controllers", "library_effects", "library_geometries",
           "library_images", "library_materials", "library_visual_scenes"})
         root.append_child(name);
-    fbx_collada::context c{scene, root, {}, {}};
+    fbx_collada::context c{scene, path, {}, root, {}, {}};
     fbx_collada::add_asset(c);
     pugi::xml_node visual = c.library("library_visual_scenes").append_child("visual_scene");
     const std::string scene_id = c.make_id("Scene");
@@ -295,7 +295,9 @@ bool write_collada(FbxScene& scene, const std::string& path, FbxStatus& status) 
     std::ostringstream text;
     doc.save(text, "  ");
     std::string error;
-    if (!write_files({{path, text.str()}}, error)) {
+    std::vector<file_content> files = c.images;
+    files.push_back({path, text.str()});
+    if (!write_files(files, error)) {
         status.SetCode(FbxStatus::eFailure, error.c_str());
         return false;
     }

@@ -9,6 +9,7 @@
 
 #include <pugixml.hpp>
 
+#include "formats/format_writers.h"
 #include "math/types.h"
 
 class FbxObject;
@@ -20,6 +21,8 @@ namespace fbx_collada {
 
 struct context {
     FbxScene& scene;
+    std::string path; // of the file written
+    std::vector<fbx_format_writers::file_content> images; // held only inside the scene, written beside it
     pugi::xml_node collada;
     std::map<const FbxObject*, std::string> ids; // nodes, geometries, materials, images
     std::set<std::string> used;

@@ -14,6 +14,7 @@
 class FbxScene;
 class FbxNode;
 class FbxMesh;
+class FbxFileTexture;
 
 namespace fbx_format_writers {
 
@@ -30,6 +31,14 @@ struct file_content {
     std::string bytes;
 };
 bool write_files(const std::vector<file_content>& files, std::string& error);
+
+// How a file written at `written` names a texture's image: from its folder where the image is
+// found; where the scene holds the image only inside (a video's embedded content), by the name
+// of a file beside `written` that holds it, added to `beside` unless such a file is there
+// already (a file of that name holding other bytes is never replaced); otherwise as the
+// texture stores it.
+std::string texture_file_name(const FbxFileTexture& texture, const FbxScene& scene, const std::string& written,
+                              std::vector<file_content>& beside);
 
 // A mesh of the scene in world space, as stored (no animation): positions per control point,
 // and per polygon its corners as control-point indices, its normals and first-set UVs where

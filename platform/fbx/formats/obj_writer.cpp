@@ -59,7 +59,8 @@ void add_color_line(std::string& out, const char* key, const FbxDouble3& c) {
     out += '\n';
 }
 
-void add_material(std::string& out, const std::string& name, const FbxSurfaceMaterial& m) {
+void add_material(std::string& out, const std::string& name, const FbxSurfaceMaterial& m,
+                  const FbxScene& scene, const std::string& mtl_path, std::vector<file_content>& images) {
     out += "newmtl " + name + "\n";
     add_color_line(out, "Ka", color_of(m, FbxSurfaceMaterial::sAmbient, FbxDouble3(0, 0, 0)));
     add_color_line(out, "Kd", color_of(m, FbxSurfaceMaterial::sDiffuse, FbxDouble3(0.8, 0.8, 0.8)));
@@ -86,17 +87,20 @@ void add_material(std::string& out, const std::string& name, const FbxSurfaceMat
         {"map_d", FbxSurfaceMaterial::sTransparentColor}, {"map_bump", FbxSurfaceMaterial::sNormalMap}};
     for (const auto& map : maps)
         if (const FbxFileTexture* t = texture_of(m, map.property)) {
-            const std::string& file = t->file_name.empty() ? t->relative_file_name : t->file_name;
+            const std::string file = texture_file_name(*t, scene, mtl_path, images);
             if (!file.empty()) out += std::string(map.key) + " " + file + "\n";
         }
     out += '\n';
 }
 
 struct obj_writer {
+    const FbxScene& scene;
+    std::string mtl_path;
     std::string obj, mtl;
     std::map<const FbxSurfaceMaterial*, std::string> material_names;
     std::set<std::string> used_names;
     size_t positions = 0, uvs = 0, normals = 0;
+    std::vector<file_content> images; // held only inside the scene, written beside the MTL
 
     const std::string& material_name(const FbxSurfaceMaterial& m) {
         auto it = material_names.find(&m);
@@ -104,7 +108,7 @@ struct obj_writer {
         std::string base = word_of(m.GetName(), "material"), name = base;
         for (int k = 1; !used_names.insert(name).second; ++k)
             name = base + "_" + std::to_string(k);
-        add_material(mtl, name, m);
+        add_material(mtl, name, m, scene, mtl_path, images);
         return material_names[&m] = name;
     }
 
@@ -155,14 +159,14 @@ struct obj_writer {
 } // namespace
 
 bool write_obj(FbxScene& scene, const std::string& path, FbxStatus& status) {
-    obj_writer w;
     const std::string mtl_path = mtl_path_of(path);
+    obj_writer w{scene, mtl_path, {}, {}, {}, {}, 0, 0, 0, {}};
     for (const world_mesh& mesh : world_meshes(scene))
         w.add_mesh(mesh);
     std::string head = "# Written by Trimview\n";
     if (!w.mtl.empty()) head += "mtllib " + file_name_part(mtl_path) + "\n";
-    // The MTL goes first: the OBJ appears only once what it names is there.
-    std::vector<file_content> files;
+    // The images and the MTL go first: the OBJ appears only once what it names is there.
+    std::vector<file_content> files = w.images;
     if (!w.mtl.empty()) files.push_back({mtl_path, "# Written by Trimview\n\n" + w.mtl});
     files.push_back({path, head + w.obj});
     std::string error;

@@ -66,6 +66,7 @@ bool FbxExporter::Export(FbxDocument* document, bool) {
         return false;
     }
     fbx_scene_io::write_options options;
+    options.file_name = file_name_;
     if (settings_) {
         options.materials = settings_->GetBoolProp("Export|AdvOptGrp|Fbx|Material", true);
         options.textures = settings_->GetBoolProp("Export|AdvOptGrp|Fbx|Texture", true);

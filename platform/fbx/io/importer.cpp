@@ -65,7 +65,10 @@ bool FbxImporter::Import(FbxDocument* document, bool) {
     bool ok = foreign_ ? fbx_assimp::read_scene(*foreign_, *scene, status_, report)
                        : fbx_scene_io::read_scene(document_, *scene, status_, report);
     foreign_.reset();
-    if (ok) report(100.0f);
+    if (ok) {
+        scene->source_file_name = file_name_;
+        report(100.0f);
+    }
     // The record tree is not needed any more; a file is imported once.
     uint32_t version = document_.version;
     document_ = fbx_io::document();

@@ -11,6 +11,7 @@ FBX_OBJECT_CLASS_ID(FbxCluster, FbxSubDeformer)
 FBX_OBJECT_CLASS_ID(FbxSkin, FbxDeformer)
 FBX_OBJECT_CLASS_ID(FbxBlendShapeChannel, FbxSubDeformer)
 FBX_OBJECT_CLASS_ID(FbxBlendShape, FbxDeformer)
+FBX_OBJECT_CLASS_ID(FbxVertexCacheDeformer, FbxDeformer)
 
 void FbxCluster::SetLink(const FbxNode* node) {
     while (FbxNode* old = GetLink())
@@ -54,6 +55,13 @@ FbxCluster* FbxSkin::GetCluster(int index) const {
 }
 FbxGeometry* FbxSkin::GetGeometry() const {
     return GetDstObject<FbxGeometry>(0);
+}
+
+void FbxSkin::copy_to(FbxObject& target) const {
+    FbxDeformer::copy_to(target);
+    auto& t = static_cast<FbxSkin&>(target);
+    t.indices = indices;
+    t.blend_weights = blend_weights;
 }
 
 bool FbxBlendShapeChannel::AddTargetShape(FbxShape* shape, double full_weight) {

@@ -103,8 +103,40 @@ class FbxSkin : public FbxDeformer {
     FbxCluster* GetCluster(int index) const;
     FbxGeometry* GetGeometry() const;
 
+    // Per control point, the blend between linear and dual-quaternion skinning (0..1), for
+    // the control points listed, in step.
+    int GetControlPointIndicesCount() const { return static_cast<int>(indices.size()); }
+    int* GetControlPointIndices() const {
+        return indices.empty() ? nullptr : const_cast<int*>(indices.data());
+    }
+    double* GetControlPointBlendWeights() const {
+        return blend_weights.empty() ? nullptr : const_cast<double*>(blend_weights.data());
+    }
+    void AddControlPointIndex(int index, double blend_weight = 0.0) {
+        indices.push_back(index);
+        blend_weights.push_back(blend_weight);
+    }
+    void SetControlPointIWCount(int count) {
+        indices.resize(count < 0 ? 0 : count, 0);
+        blend_weights.resize(count < 0 ? 0 : count, 0.0);
+    }
+
+    std::vector<int> indices;
+    std::vector<double> blend_weights;
+    void copy_to(FbxObject& target) const override;
+
   protected:
     FbxSkin(FbxManager* manager, const char* name) : FbxDeformer(manager, name) {}
+};
+
+// Plays the points of its geometry back from a cache file (the cache object is its source).
+class FbxVertexCacheDeformer : public FbxDeformer {
+    FBX_OBJECT_CLASS(FbxVertexCacheDeformer, FbxDeformer)
+  public:
+    EDeformerType GetDeformerType() const override { return eVertexCache; }
+
+  protected:
+    FbxVertexCacheDeformer(FbxManager* manager, const char* name) : FbxDeformer(manager, name) {}
 };
 
 class FbxBlendShapeChannel : public FbxSubDeformer {

@@ -263,5 +263,6 @@ void FbxShape::copy_to(FbxObject& target) const {
     auto& t = static_cast<FbxShape&>(target);
     t.indices = indices;
     t.file_indices = file_indices;
+    t.point_full_weights = point_full_weights;
     t.file_normals = file_normals;
 }

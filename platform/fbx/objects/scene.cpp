@@ -160,5 +160,6 @@ FbxObject* FbxScene::Clone(ECloneType, FbxObject*, void*) const {
     copy->definitions = definitions;
     copy->kept_top_records = kept_top_records;
     copy->current_take_name = current_take_name;
+    copy->source_file_name = source_file_name;
     return copy;
 }

@@ -90,6 +90,9 @@ class FbxScene : public FbxDocument {
     // position: written back in the same order, around the ones it makes itself.
     std::vector<fbx_io::record> kept_top_records;
     std::string current_take_name;
+    // The file the scene was imported from (empty for a scene made in memory): media named
+    // relative to it are looked up beside it when the scene is written elsewhere.
+    std::string source_file_name;
 
   protected:
     FbxScene(FbxManager* manager, const char* name);

@@ -26,6 +26,9 @@ class FbxShape : public FbxGeometryBase {
     // while the indices are still those.
     std::vector<int> file_indices;
     std::vector<double> file_normals;
+    // Full weights per control point (0..100), where a file gives its channel's full weights
+    // point by point (Blender stores one per moved point there); empty otherwise.
+    std::vector<double> point_full_weights;
     void copy_to(FbxObject& target) const override;
 
   protected:

@@ -1,5 +1,6 @@
 // Types of numbers read from ASCII where FBX files store them wider than their text says:
-// integers that binary files keep in 64 bits, and reals written without a fraction.
+// integers that binary files keep in 64 bits, and reals written without a fraction; and the
+// object names that records other than an object's own header carry.
 #include "records/records_internal.h"
 
 #include <algorithm>
@@ -41,7 +42,8 @@ constexpr std::array<std::string_view, 31> real_records = {"AmbientLightColor",
                                                            "Transform",
                                                            "TransformAssociateModel",
                                                            "TransformLink"};
-constexpr std::array<std::string_view, 4> more_real_records = {"UV", "Up", "Vertices", "Weights"};
+constexpr std::array<std::string_view, 6> more_real_records = {
+    "ModelUVScaling", "ModelUVTranslation", "UV", "Up", "Vertices", "Weights"};
 
 // Property types whose values are integers in binary files; other numeric types are reals.
 constexpr std::array<std::string_view, 8> integer_properties = {
@@ -81,6 +83,21 @@ void to_real(value& v) {
     }
 }
 
+// Records whose string names an object, as "Class::Name" in ASCII: binary files store the
+// name in their object-name form.
+bool is_name_record(std::string_view name) {
+    return name == "TextureName" || name == "Media";
+}
+
+void to_binary_name(value& v) {
+    if (v.type != value_type::string) return;
+    const std::string& text = std::get<std::string>(v.payload);
+    std::string_view name, class_name;
+    if (text.find(std::string_view("\0\x01", 2)) != std::string::npos || !split_object_name(text, name, class_name))
+        return;
+    v.payload = binary_object_name(name, class_name);
+}
+
 template <class F> void each_value(record& r, std::size_t first, std::size_t last, F&& f) {
     for (std::size_t i = first; i < r.values.size() && i <= last; ++i)
         f(r.values[i]);
@@ -113,6 +130,8 @@ void settle(record& r, const record* parent, const record* grandparent) {
         each_value(r, 1, 2, to_int64);
     else if (is_real_record(r.name))
         each_value(r, 0, SIZE_MAX, to_real);
+    else if (is_name_record(r.name) && grandparent && grandparent->name == "Objects")
+        each_value(r, 0, 0, to_binary_name);
     // Object ids: the first value of every record directly under Objects.
     if (parent && parent->name == "Objects" && grandparent == nullptr) each_value(r, 0, 0, to_int64);
     for (record& c : r.children)

@@ -53,7 +53,8 @@ enum class value_type : char {
 //   and P / Property values of type KTime or ULongLong; D / d for P / Property values of every
 //   numeric type but bool, int, enum (and their spellings) and for geometry, weight, matrix and
 //   colour records (Vertices, Normals, UV, Weights, Matrix, Color, ..., listed in
-//   records/ascii_types.cpp). 6.x Key lists keep the types of their text.
+//   records/ascii_types.cpp). 6.x Key lists keep the types of their text. The object names
+//   that an object's TextureName and Media records hold ("Texture::wood") take the binary form.
 // The ASCII writer writes every real with a '.', an exponent or as nan/inf, so a tree read from
 // ASCII writes back to the same types; F/f/Y/L/b narrow to D/d/I/i on the way through ASCII.
 struct value {

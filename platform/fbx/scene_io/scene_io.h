@@ -30,7 +30,19 @@ struct write_options {
     bool shapes = true;
     bool animation = true;
     bool global_settings = true;
+    std::string file_name; // the file written: media paths are made relative to its folder
 };
+
+// Where the image file a texture or video names is, seen from a file written at `written`.
+struct media_location {
+    bool found = false;
+    std::string absolute; // the file, cleaned
+    std::string relative; // the same from the written file's folder
+};
+// Looks the file up by its stored (absolute) name, then by its relative name, its stored name
+// and its bare name beside `source`, the file the scene was read from.
+media_location locate_media(const std::string& stored, const std::string& relative, const std::string& source,
+                            const std::string& written);
 
 // What an object is called in an FBX 7 file. An empty record name: the object is not
 // written (a helper of no file meaning).

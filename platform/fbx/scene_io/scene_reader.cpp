@@ -116,6 +116,34 @@ void read_properties(const record& block, FbxObject& object) {
     }
 }
 
+static bool number_property(const FbxObject& holder, const std::string& name, double& value) {
+    const fbx_property_data* p = holder.find_own_property(name);
+    if (!p || p->values.empty() || (p->type != "Number" && p->type != "double" && p->type != "Double"))
+        return false;
+    value = fbx_values::to_double(p->values[0]);
+    return true;
+}
+
+bool find_rest_weight(const FbxBlendShapeChannel& channel, double& weight) {
+    if (number_property(channel, "DeformPercent", weight)) return true;
+    const FbxBlendShape* blend = channel.GetDstObject<FbxBlendShape>(0);
+    const FbxGeometry* geometry = blend ? blend->GetGeometry() : nullptr;
+    if (!geometry) return false;
+    const std::string name = channel.GetName();
+    const size_t dot = name.rfind('.');
+    const std::string tail = dot == std::string::npos ? name : name.substr(dot + 1);
+    std::vector<const FbxObject*> holders{geometry};
+    for (int n = 0; n < geometry->GetNodeCount(); ++n)
+        holders.push_back(geometry->GetNode(n));
+    for (const FbxObject* holder : holders)
+        if (number_property(*holder, name, weight) || number_property(*holder, tail, weight)) return true;
+    return false;
+}
+
+void set_rest_weight(FbxBlendShapeChannel& channel, double weight) {
+    channel.add_property("DeformPercent", "Number", "", "A").values = {fbx_values::of_double(weight)};
+}
+
 std::string shading_model_of(const record& rec) {
     const record* s = find_child(rec, "ShadingModel");
     std::string model = s ? string_value(*s) : std::string();
@@ -133,18 +161,24 @@ static bool read_matrix(const record* rec, FbxAMatrix& m) {
     return true;
 }
 
-void read_cluster(reader& r, FbxCluster& cluster, const record& rec) {
+// Control-point indices ("Indexes") and a value each (the record `values`, named `what` in
+// the warning), cut to the shorter list; `add` takes each pair.
+template <class Add>
+static void read_point_values(reader& r, const record& rec, const char* values, const char* what,
+                              const std::string& owner, Add add) {
     std::vector<int64_t> indices;
     std::vector<double> weights;
     if (const record* c = find_child(rec, "Indexes")) read_integers(*c, indices);
-    if (const record* c = find_child(rec, "Weights")) read_numbers(*c, weights);
+    if (const record* c = find_child(rec, values)) read_numbers(*c, weights);
     if (indices.size() != weights.size())
-        r.warn(std::string("Cluster \"") + cluster.GetName() +
-               "\": indices and weights differ in number; cut to the shorter");
-    size_t n = std::min(indices.size(), weights.size());
-    for (size_t i = 0; i < n; ++i)
-        cluster.AddControlPointIndex(
-            indices[i] < 0 || indices[i] > INT32_MAX ? -1 : static_cast<int>(indices[i]), weights[i]);
+        r.warn(owner + ": indices and " + what + " differ in number; cut to the shorter");
+    for (size_t i = 0; i < std::min(indices.size(), weights.size()); ++i)
+        add(indices[i] < 0 || indices[i] > INT32_MAX ? -1 : static_cast<int>(indices[i]), weights[i]);
+}
+
+void read_cluster(reader& r, FbxCluster& cluster, const record& rec) {
+    read_point_values(r, rec, "Weights", "weights", std::string("Cluster \"") + cluster.GetName() + "\"",
+                      [&](int i, double w) { cluster.AddControlPointIndex(i, w); });
     if (find_child(rec, "Transform") && !read_matrix(find_child(rec, "Transform"), cluster.transform))
         r.warn(std::string("Cluster \"") + cluster.GetName() + "\": unreadable transform matrix");
     if (find_child(rec, "TransformLink") &&
@@ -156,6 +190,12 @@ void read_cluster(reader& r, FbxCluster& cluster, const record& rec) {
                               cluster.transform_link};
     cluster.transform = cluster.file_transform.transform;
     keep_children(cluster, rec, {"Indexes", "Weights", "Transform", "TransformLink"});
+}
+
+void read_skin(reader& r, FbxSkin& skin, const record& rec) {
+    read_point_values(r, rec, "BlendWeights", "blend weights", std::string("Skin \"") + skin.GetName() + "\"",
+                      [&](int i, double w) { skin.AddControlPointIndex(i, w); });
+    keep_children(skin, rec, {"Indexes", "BlendWeights"});
 }
 
 FbxSurfaceMaterial* create_material(FbxScene& scene, const record& rec, const std::string& name) {

@@ -16,10 +16,12 @@ class FbxScene;
 class FbxMesh;
 class FbxShape;
 class FbxCluster;
+class FbxSkin;
 class FbxPose;
 class FbxAnimCurve;
 class FbxFileTexture;
 class FbxSurfaceMaterial;
+class FbxBlendShapeChannel;
 
 namespace fbx_scene_io {
 
@@ -69,6 +71,7 @@ std::string name_key(const std::string& stored);     // "Class::Name" of either 
 void read_properties(const fbx_io::record& block, FbxObject& object);
 void read_mesh(reader& r, FbxMesh& mesh, const std::vector<const fbx_io::record*>& children);
 void read_cluster(reader& r, FbxCluster& cluster, const fbx_io::record& rec);
+void read_skin(reader& r, FbxSkin& skin, const fbx_io::record& rec);
 void read_texture(FbxFileTexture& texture, const fbx_io::record& rec);
 // A material of the class its shading model names (Phong, Lambert, or the plain base class).
 FbxSurfaceMaterial* create_material(FbxScene& scene, const fbx_io::record& rec, const std::string& name);
@@ -77,6 +80,12 @@ void read_pose(reader& r, FbxPose& pose, const fbx_io::record& rec);
 void read_takes(reader& r, const fbx_io::record& takes);
 void keep_children(FbxObject& object, const fbx_io::record& rec,
                    std::initializer_list<std::string_view> interpreted);
+// A blend-shape channel's weight at rest: its own DeformPercent or, as files before 7.2 keep
+// it, the number property named after the channel on its mesh (7.1) or the mesh's model
+// (6.1). False when neither is there.
+bool find_rest_weight(const FbxBlendShapeChannel& channel, double& weight);
+// Sets the channel's weight at rest, as a property the way 7.x files store it.
+void set_rest_weight(FbxBlendShapeChannel& channel, double weight);
 std::string shading_model_of(const fbx_io::record& rec);
 
 // After the connections: repairs the node tree, checks clusters and resolves shapes and

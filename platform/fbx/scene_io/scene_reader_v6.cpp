@@ -72,7 +72,7 @@ FbxObject* make_object(reader& r, const record& rec, const std::string& name, co
     }
     if (kind == "Deformer" && subclass == "Skin") {
         FbxSkin* skin = FbxSkin::Create(s, name.c_str());
-        keep_children(*skin, rec, {});
+        read_skin(r, *skin, rec);
         return skin;
     }
     if (kind == "Material") {

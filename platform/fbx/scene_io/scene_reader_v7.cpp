@@ -132,14 +132,22 @@ FbxObject* make_object(reader& r, const record& rec, const std::string& name, co
             return c;
         }
         FbxObject* d;
-        if (subclass == "Skin")
-            d = FbxSkin::Create(s, name.c_str());
+        if (subclass == "Skin") {
+            FbxSkin* skin = FbxSkin::Create(s, name.c_str());
+            read_skin(r, *skin, rec);
+            return skin;
+        }
+        if (subclass == "VertexCacheDeformer")
+            d = FbxVertexCacheDeformer::Create(s, name.c_str());
         else if (subclass == "BlendShape")
             d = FbxBlendShape::Create(s, name.c_str());
         else if (subclass == "BlendShapeChannel") {
             FbxBlendShapeChannel* ch = FbxBlendShapeChannel::Create(s, name.c_str());
             if (const record* w = find_child(rec, "FullWeights")) read_numbers(*w, ch->full_weights);
-            keep_children(*ch, rec, {"FullWeights"});
+            // The weight at rest; a property of that name, when the file has one, comes after.
+            if (const record* p = find_child(rec, "DeformPercent"))
+                set_rest_weight(*ch, double_value(*p, 0, 0.0));
+            keep_children(*ch, rec, {"FullWeights", "DeformPercent"});
             return ch;
         } else
             d = FbxDeformer::Create(s, name.c_str());

@@ -81,30 +81,47 @@ static void repair_node_tree(reader& r) {
     limit_depth(r);
 }
 
+// Drops the entries of index and value lists (in step) that name no control point below
+// `count`; the number dropped.
+static size_t keep_points_below(std::vector<int>& indices, std::vector<double>& values, int count) {
+    size_t out = 0, dropped = 0;
+    for (size_t i = 0; i < indices.size(); ++i) {
+        if (indices[i] < 0 || indices[i] >= count) {
+            ++dropped;
+            continue;
+        }
+        indices[out] = indices[i];
+        values[out] = values[i];
+        ++out;
+    }
+    indices.resize(out);
+    values.resize(out);
+    return dropped;
+}
+
+// The fewest control points of the meshes a skin serves.
+static int fewest_points(const FbxSkin& skin) {
+    int count = INT32_MAX;
+    for (int g = 0; g < skin.GetDstObjectCount<FbxGeometry>(); ++g)
+        count = std::min(count, skin.GetDstObject<FbxGeometry>(g)->GetControlPointsCount());
+    return count;
+}
+
 static void check_clusters(reader& r) {
     for (FbxObject* o : r.scene.objects()) {
+        if (FbxSkin* skin = FbxCast<FbxSkin>(o)) {
+            if (size_t dropped = keep_points_below(skin->indices, skin->blend_weights, fewest_points(*skin)))
+                r.warn(std::string("Skin \"") + skin->GetName() + "\": dropped " + std::to_string(dropped) +
+                       " blend weight(s) of control points that do not exist");
+            continue;
+        }
         FbxCluster* cluster = FbxCast<FbxCluster>(o);
         if (!cluster) continue;
         // A cluster may serve several skins, and a skin several meshes: the smallest counts.
         int count = INT32_MAX;
-        for (int s = 0; s < cluster->GetDstObjectCount<FbxSkin>(); ++s) {
-            FbxSkin* skin = cluster->GetDstObject<FbxSkin>(s);
-            for (int g = 0; g < skin->GetDstObjectCount<FbxGeometry>(); ++g)
-                count = std::min(count, skin->GetDstObject<FbxGeometry>(g)->GetControlPointsCount());
-        }
-        size_t out = 0, dropped = 0;
-        for (size_t i = 0; i < cluster->indices.size(); ++i) {
-            if (cluster->indices[i] < 0 || cluster->indices[i] >= count) {
-                ++dropped;
-                continue;
-            }
-            cluster->indices[out] = cluster->indices[i];
-            cluster->weights[out] = cluster->weights[i];
-            ++out;
-        }
-        cluster->indices.resize(out);
-        cluster->weights.resize(out);
-        if (dropped)
+        for (int s = 0; s < cluster->GetDstObjectCount<FbxSkin>(); ++s)
+            count = std::min(count, fewest_points(*cluster->GetDstObject<FbxSkin>(s)));
+        if (size_t dropped = keep_points_below(cluster->indices, cluster->weights, count))
             r.warn(std::string("Cluster \"") + cluster->GetName() + "\": dropped " + std::to_string(dropped) +
                    " influence(s) on control points that do not exist");
     }
@@ -130,11 +147,27 @@ static void detach_mismatched_shape(reader& r, FbxShape& shape) {
     }
 }
 
+// A channel of one target whose full weights are one per moved point (as Blender writes
+// them): the weights go to the target's points, and the target is reached at 100.
+static bool take_point_full_weights(FbxBlendShapeChannel& channel) {
+    FbxShape* target = channel.GetTargetShapeCount() == 1 ? channel.GetTargetShape(0) : nullptr;
+    if (!target || channel.full_weights.size() < 2 || channel.full_weights.size() != target->indices.size())
+        return false;
+    target->point_full_weights.assign(static_cast<size_t>(target->GetControlPointsCount()), 0.0);
+    for (size_t k = 0; k < target->indices.size(); ++k)
+        target->point_full_weights[static_cast<size_t>(target->indices[k])] = channel.full_weights[k];
+    channel.full_weights = {100.0};
+    return true;
+}
+
 // One full weight per target shape of every channel.
 static void check_channels(reader& r) {
     for (FbxObject* o : r.scene.objects()) {
         FbxBlendShapeChannel* channel = FbxCast<FbxBlendShapeChannel>(o);
         if (!channel) continue;
+        double rest = 0.0;
+        if (find_rest_weight(*channel, rest)) set_rest_weight(*channel, rest);
+        if (take_point_full_weights(*channel)) continue;
         size_t targets = static_cast<size_t>(channel->GetTargetShapeCount());
         if (channel->full_weights.size() != targets) {
             if (!channel->full_weights.empty())

@@ -251,12 +251,17 @@ void write_mesh(const FbxMesh& mesh, record& out) {
     }
 }
 
+// The target's points that are written: those of its index list that it holds.
+bool written_point(const FbxShape& shape, int i) {
+    return i >= 0 && i < shape.GetControlPointsCount();
+}
+
 void write_shape(const FbxShape& shape, record& out) {
     const FbxGeometry* base = shape.GetBaseGeometry();
     std::vector<int32_t> indices;
     std::vector<double> deltas;
     for (int i : shape.indices) {
-        if (i < 0 || i >= shape.GetControlPointsCount()) continue;
+        if (!written_point(shape, i)) continue;
         FbxVector4 p = shape.control_points()[i];
         FbxVector4 b = base ? base->GetControlPointAt(i) : FbxVector4(0, 0, 0);
         indices.push_back(i);
@@ -268,6 +273,26 @@ void write_shape(const FbxShape& shape, record& out) {
     out.children.push_back(make("Indexes", {of_ints(std::move(indices))}));
     out.children.push_back(make("Vertices", {of_doubles(std::move(deltas))}));
     out.children.push_back(make("Normals", {of_doubles(std::move(normals))}));
+}
+
+// One full weight per target; or, for a target that holds them per point, one per written
+// point, as they were read. A lone target that moves no point gets none: a reader that takes
+// the list per point (Blender) refuses a weight without a point.
+std::vector<double> full_weights(const FbxBlendShapeChannel& channel) {
+    const FbxShape* target = channel.GetTargetShapeCount() == 1 ? channel.GetTargetShape(0) : nullptr;
+    if (target) {
+        std::vector<double> per_point;
+        for (int i : target->indices)
+            if (written_point(*target, i))
+                per_point.push_back(static_cast<size_t>(i) < target->point_full_weights.size()
+                                        ? target->point_full_weights[static_cast<size_t>(i)]
+                                        : 100.0);
+        if (per_point.empty()) return {};
+        if (!target->point_full_weights.empty()) return per_point;
+    }
+    std::vector<double> full = channel.full_weights;
+    full.resize(static_cast<size_t>(channel.GetTargetShapeCount()), 100.0);
+    return full;
 }
 
 std::vector<double> matrix_values(const FbxAMatrix& m) {
@@ -335,20 +360,57 @@ void write_object_data(const writer& w, const FbxObject& o, record& out) {
         write_shape(*shape, out);
     else if (const FbxCluster* cluster = FbxCast<FbxCluster>(&o))
         write_cluster(*cluster, out);
-    else if (const FbxBlendShapeChannel* ch = FbxCast<FbxBlendShapeChannel>(&o)) {
-        std::vector<double> full = ch->full_weights;
-        full.resize(static_cast<size_t>(ch->GetTargetShapeCount()), 100.0);
-        out.children.push_back(make("FullWeights", {of_doubles(std::move(full))}));
+    else if (const FbxSkin* skin = FbxCast<FbxSkin>(&o)) {
+        if (!skin->indices.empty()) {
+            out.children.push_back(make("Indexes", {of_ints(skin->indices)}));
+            out.children.push_back(make("BlendWeights", {of_doubles(skin->blend_weights)}));
+        }
+    } else if (const FbxBlendShapeChannel* ch = FbxCast<FbxBlendShapeChannel>(&o)) {
+        out.children.push_back(make("DeformPercent", {of_double(ch->DeformPercent.Get())}));
+        out.children.push_back(make("FullWeights", {of_doubles(full_weights(*ch))}));
     } else if (const FbxSurfaceMaterial* m = FbxCast<FbxSurfaceMaterial>(&o)) {
         out.children.push_back(
             make("ShadingModel", {of_string(m->shading_model.empty() ? "lambert" : m->shading_model)}));
     } else if (const FbxFileTexture* t = FbxCast<FbxFileTexture>(&o)) {
-        out.children.push_back(make("FileName", {of_string(t->file_name)}));
-        out.children.push_back(make("RelativeFilename", {of_string(t->relative_file_name)}));
+        const media_location at =
+            locate_media(t->file_name, t->relative_file_name, w.scene.source_file_name, w.options.file_name);
+        out.children.push_back(make("FileName", {of_string(at.found ? at.absolute : t->file_name)}));
+        out.children.push_back(
+            make("RelativeFilename", {of_string(at.found ? at.relative : t->relative_file_name)}));
     } else if (const FbxPose* p = FbxCast<FbxPose>(&o))
         write_pose(w, *p, out);
     else if (const FbxAnimCurve* c = FbxCast<FbxAnimCurve>(&o))
         write_curve(*c, out);
+}
+
+std::string text_child(const record& r, const char* name) {
+    for (const record& c : r.children)
+        if (c.name == name && !c.values.empty()) return to_string(c.values[0]);
+    return {};
+}
+
+// A video names its image as textures do. Where that file is found, the video points at it
+// from the written file; where it is not, its embedded content is the only copy and stays,
+// whether media are embedded or not.
+void settle_video_media(const writer& w, record& video) {
+    std::string stored = text_child(video, "Filename");
+    if (stored.empty()) stored = text_child(video, "FileName");
+    const media_location at = locate_media(stored, text_child(video, "RelativeFilename"),
+                                           w.scene.source_file_name, w.options.file_name);
+    if (!at.found) return;
+    std::erase_if(video.children,
+                  [&](const record& c) { return c.name == "Content" && !w.options.embed_media; });
+    for (record& c : video.children) {
+        if ((c.name == "Filename" || c.name == "FileName") && !c.values.empty())
+            c.values[0] = of_string(at.absolute);
+        if (c.name == "RelativeFilename" && !c.values.empty()) c.values[0] = of_string(at.relative);
+        if (c.name != "Properties70") continue;
+        for (record& p : c.children) {
+            const std::string name = p.values.empty() ? std::string() : to_string(p.values[0]);
+            if (p.values.size() > 4 && name == "Path") p.values[4] = of_string(at.absolute);
+            if (p.values.size() > 4 && name == "RelPath") p.values[4] = of_string(at.relative);
+        }
+    }
 }
 
 record object_record(const writer& w, const FbxObject& o, const naming& n) {
@@ -366,12 +428,10 @@ record object_record(const writer& w, const FbxObject& o, const naming& n) {
                                         [](const record& r) { return r.name == "GeometryVersion"; }))
         out.children.push_back(make("GeometryVersion", {of_int(124)}));
     out.children.push_back(properties70(o));
-    for (; k < o.kept_records.size(); ++k) {
-        const record& kept = o.kept_records[k];
-        if (!w.options.embed_media && o.record_name == "Video" && kept.name == "Content") continue;
-        out.children.push_back(kept);
-    }
+    for (; k < o.kept_records.size(); ++k)
+        out.children.push_back(o.kept_records[k]);
     write_object_data(w, o, out);
+    if (o.record_name == "Video") settle_video_media(w, out);
     return out;
 }
 

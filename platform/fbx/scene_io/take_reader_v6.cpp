@@ -158,7 +158,9 @@ bool read_model(take_context& t, const record& model) {
         if (name == "Transform")
             read_transform(t, *node, c);
         else if (FbxBlendShapeChannel* shape = blend_channel(*node, name)) {
-            shape->DeformPercent.Set(shape->DeformPercent.Get());
+            double rest = 0.0;
+            find_rest_weight(*shape, rest);
+            set_rest_weight(*shape, rest);
             FbxAnimCurveNode* cn = curve_node(t, *shape, "DeformPercent", "DeformPercent");
             add_curve(*cn, "d|DeformPercent", shape->DeformPercent.Get(), read_channel(t, c));
         }
