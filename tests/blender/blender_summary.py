@@ -26,18 +26,26 @@ meshes = [o for o in scene.objects if o.type == "MESH"]
 armatures = [o for o in scene.objects if o.type == "ARMATURE"]
 
 
-def world_box():
-    """Bounding box of every mesh as drawn now (modifiers, shape keys and pose applied)."""
+def world_box(key=None):
+    """Bounding box of every mesh as drawn now (modifiers, shape keys and pose applied); with a
+    key, each mesh's own box is also kept under it, so that a part that tears or comes loose
+    shows even where the whole box does not change."""
     depsgraph = bpy.context.evaluated_depsgraph_get()
     lo, hi = [float("inf")] * 3, [float("-inf")] * 3
     for o in meshes:
         e = o.evaluated_get(depsgraph)
         m = e.to_mesh()
+        olo, ohi = [float("inf")] * 3, [float("-inf")] * 3
+        count = len(m.vertices)
         for v in m.vertices:
             p = e.matrix_world @ v.co
             for i in range(3):
-                lo[i], hi[i] = min(lo[i], p[i]), max(hi[i], p[i])
+                olo[i], ohi[i] = min(olo[i], p[i]), max(ohi[i], p[i])
         e.to_mesh_clear()
+        for i in range(3):
+            lo[i], hi[i] = min(lo[i], olo[i]), max(hi[i], ohi[i])
+        if key and count:
+            summary["meshes"][o.name].setdefault("boxes", {})[key] = [olo, ohi]
     return [lo, hi] if meshes else None
 
 
@@ -122,7 +130,7 @@ def evaluated_points(o):
 
 assign(None)
 set_rest(True)
-summary["rest_box"] = world_box()
+summary["rest_box"] = world_box("rest")
 
 # How far each shape key moves the points when it alone is at 1, as drawn (its vertex group
 # and the file's full weights included).
@@ -151,7 +159,7 @@ for stack, owned in sorted(stacks.items()):
     boxes = {}
     for f in frames:
         scene.frame_set(f)
-        boxes[str(f)] = world_box()
+        boxes[str(f)] = world_box("%s@%d" % (stack, f))
     summary["stacks"][stack] = {"frames": [first, last], "boxes": boxes}
 
 with open(out_path, "w") as f:

@@ -31,11 +31,12 @@ def summarize(blender, path, out_json):
         return json.load(f), run.stdout
 
 
-def box_close(a, b, tolerance):
-    """Boxes equal within `tolerance` times the reference box's diagonal."""
+def box_close(a, b, tolerance, scene=None):
+    """Boxes equal within `tolerance` times the diagonal of the reference box (or of `scene`)."""
     if a is None or b is None:
         return a is None and b is None
-    diagonal = sum((b[1][i] - b[0][i]) ** 2 for i in range(3)) ** 0.5
+    ref = scene or b
+    diagonal = sum((ref[1][i] - ref[0][i]) ** 2 for i in range(3)) ** 0.5
     limit = max(tolerance * diagonal, 1e-6)
     return all(abs(a[k][i] - b[k][i]) <= limit for k in range(2) for i in range(3))
 
@@ -63,6 +64,14 @@ def compare(ref, out, boxes, tolerance):
             if not box_close(o["boxes"].get(frame), box, tolerance):
                 problems.append("action '%s' frame %s: box %s, expected %s" % (
                     stack, frame, fmt_box(o["boxes"].get(frame)), fmt_box(box)))
+    # Each mesh at rest and at every frame, against ten times the tolerance of the whole scene
+    # (the reduction moves a small part's corners further): a part that tears or comes loose.
+    for name, r in ref["meshes"].items():
+        o = boxes["meshes"].get(name)
+        for key, box in sorted(r.get("boxes", {}).items()):
+            got = o.get("boxes", {}).get(key) if o else None
+            if got is not None and not box_close(got, box, 10 * tolerance, ref["rest_box"]):
+                problems.append("mesh '%s' at %s: box %s, expected %s" % (name, key, fmt_box(got), fmt_box(box)))
     for name, bones in ref["armatures"].items():
         if out["armatures"].get(name) != bones:
             problems.append("armature '%s': bones %s, expected %s" % (name, out["armatures"].get(name), bones))

@@ -289,6 +289,9 @@ void write_cluster(const FbxCluster& c, record& out) {
     out.children.push_back(make("Weights", {of_doubles(c.weights)}));
     out.children.push_back(make("Transform", {of_doubles(matrix_values(c.transform_record()))}));
     out.children.push_back(make("TransformLink", {of_doubles(matrix_values(c.transform_link))}));
+    if (c.has_associate_model)
+        out.children.push_back(
+            make("TransformAssociateModel", {of_doubles(matrix_values(c.transform_associate_model))}));
 }
 
 void write_pose(const writer& w, const FbxPose& pose, record& out) {
