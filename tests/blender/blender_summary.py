@@ -28,24 +28,21 @@ armatures = [o for o in scene.objects if o.type == "ARMATURE"]
 
 def world_box(key=None):
     """Bounding box of every mesh as drawn now (modifiers, shape keys and pose applied); with a
-    key, each mesh's own box is also kept under it, so that a part that tears or comes loose
-    shows even where the whole box does not change."""
+    key, each mesh's points as drawn are also kept under it, so that a point that is not where
+    the input has it (a part torn off, a mesh out of scale) shows even where the box does not."""
     depsgraph = bpy.context.evaluated_depsgraph_get()
     lo, hi = [float("inf")] * 3, [float("-inf")] * 3
     for o in meshes:
         e = o.evaluated_get(depsgraph)
         m = e.to_mesh()
-        olo, ohi = [float("inf")] * 3, [float("-inf")] * 3
-        count = len(m.vertices)
-        for v in m.vertices:
-            p = e.matrix_world @ v.co
-            for i in range(3):
-                olo[i], ohi[i] = min(olo[i], p[i]), max(ohi[i], p[i])
+        points = [tuple(e.matrix_world @ v.co) for v in m.vertices]
         e.to_mesh_clear()
-        for i in range(3):
-            lo[i], hi[i] = min(lo[i], olo[i]), max(hi[i], ohi[i])
-        if key and count:
-            summary["meshes"][o.name].setdefault("boxes", {})[key] = [olo, ohi]
+        for p in points:
+            for i in range(3):
+                lo[i], hi[i] = min(lo[i], p[i]), max(hi[i], p[i])
+        if key:
+            summary["meshes"][o.name].setdefault("points", {})[key] = [
+                [round(c, 6) for c in p] for p in points]
     return [lo, hi] if meshes else None
 
 
