@@ -1,6 +1,7 @@
 # Runs inside Blender: writes a small posed character as Blender exports one, in metres
 # (UnitScaleFactor 100): an armature moved off the origin with a bone that deforms nothing at
-# its root, two skinned meshes, a prop held by another such bone, saved away from its rest pose.
+# its root, two skinned meshes (one of two materials), a prop held by another such bone, saved
+# away from its rest pose.
 #   blender -b --factory-startup --python make_posed_character.py -- character.fbx
 import math
 import sys
@@ -42,6 +43,10 @@ def subdivided(mesh_object, cuts):
 bpy.ops.mesh.primitive_cylinder_add(vertices=16, radius=0.2, depth=0.8, location=(0.5, 0.2, 1.35))
 torso = subdivided(bpy.context.object, 6)
 torso.name = "Torso"
+for name in ("Cloth", "Skin"):  # split per material at loading, merged again at saving
+    torso.data.materials.append(bpy.data.materials.new(name))
+for polygon in torso.data.polygons:
+    polygon.material_index = 1 if polygon.center.z > 0 else 0
 bpy.ops.mesh.primitive_cube_add(size=1, location=(1.05, 0.2, 1.6), scale=(0.4, 0.06, 0.06))
 bpy.ops.object.transform_apply(scale=True)
 arm = subdivided(bpy.context.object, 8)
