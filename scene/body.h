@@ -103,6 +103,9 @@ class body {
     bool is_combine_blend_shape_safe();
     // Merges the node's per-material cloned meshes into the first, when that is safe.
     void combine_mesh();
+    // Destroys the cloned meshes that the merge has emptied into the first one; their records
+    // then name the first.
+    void drop_merged_parts();
 };
 
 } // namespace quorin

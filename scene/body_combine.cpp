@@ -204,6 +204,22 @@ void body::combine_mesh() {
     for (size_t k = 1; k < meshes.size(); ++k)
         node->RemoveNodeAttribute(meshes[k].cloned_mesh);
     node->SetNodeAttribute(merged);
+    drop_merged_parts();
+}
+
+// The parts now live in the first mesh: left in the clone, with no node to hold them, they
+// would be written as geometry of no node, their skins and blend shapes with them.
+void body::drop_merged_parts() {
+    FbxMesh* merged = meshes[0].cloned_mesh;
+    for (size_t k = 1; k < meshes.size(); ++k) {
+        quorin_mesh& record = meshes[k];
+        if (!record.cloned_mesh || record.cloned_mesh == merged || record.cloned_mesh->GetNodeCount() > 0)
+            continue;
+        delete record.clone_skeleton; // its clusters go with the part
+        record.clone_skeleton = nullptr;
+        record.cloned_mesh->Destroy(true);
+        record.cloned_mesh = merged;
+    }
 }
 
 } // namespace quorin

@@ -26,18 +26,23 @@ meshes = [o for o in scene.objects if o.type == "MESH"]
 armatures = [o for o in scene.objects if o.type == "ARMATURE"]
 
 
-def world_box():
-    """Bounding box of every mesh as drawn now (modifiers, shape keys and pose applied)."""
+def world_box(key=None):
+    """Bounding box of every mesh as drawn now (modifiers, shape keys and pose applied); with a
+    key, each mesh's points as drawn are also kept under it, so that a point that is not where
+    the input has it (a part torn off, a mesh out of scale) shows even where the box does not."""
     depsgraph = bpy.context.evaluated_depsgraph_get()
     lo, hi = [float("inf")] * 3, [float("-inf")] * 3
     for o in meshes:
         e = o.evaluated_get(depsgraph)
         m = e.to_mesh()
-        for v in m.vertices:
-            p = e.matrix_world @ v.co
+        points = [tuple(e.matrix_world @ v.co) for v in m.vertices]
+        e.to_mesh_clear()
+        for p in points:
             for i in range(3):
                 lo[i], hi[i] = min(lo[i], p[i]), max(hi[i], p[i])
-        e.to_mesh_clear()
+        if key:
+            summary["meshes"][o.name].setdefault("points", {})[key] = [
+                [round(c, 6) for c in p] for p in points]
     return [lo, hi] if meshes else None
 
 
@@ -122,7 +127,7 @@ def evaluated_points(o):
 
 assign(None)
 set_rest(True)
-summary["rest_box"] = world_box()
+summary["rest_box"] = world_box("rest")
 
 # How far each shape key moves the points when it alone is at 1, as drawn (its vertex group
 # and the file's full weights included).
@@ -151,7 +156,7 @@ for stack, owned in sorted(stacks.items()):
     boxes = {}
     for f in frames:
         scene.frame_set(f)
-        boxes[str(f)] = world_box()
+        boxes[str(f)] = world_box("%s@%d" % (stack, f))
     summary["stacks"][stack] = {"frames": [first, last], "boxes": boxes}
 
 with open(out_path, "w") as f:

@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Reduces a scene with trimbatch and checks in Blender that the saved scene reads as the input:
-same size and pose at rest and at the first, middle and last frame of every action, same bones,
+same size and pose at rest and at the first, middle and last frame of every action (the box of
+the scene, and every point the output keeps where the input has it), same bones,
 vertex groups with weights summing to 1, shape keys with their weights, materials with their
 textures resolving, UV layers, colour layers and custom normals.
 
   check_saved_scene.py --trimbatch T --input scene.fbx --out-dir D [--reference twin.fbx]
-                       [--percent 50%] [--format 0]
+                       [--percent 50%] [--format 0] [--make-input script.py]
 
 The reference is what Blender reads the input as; give the same scene in a version Blender reads
 where it does not read the input (FBX 6.1, ASCII), or "none" where there is no such version:
@@ -31,18 +32,71 @@ def summarize(blender, path, out_json):
         return json.load(f), run.stdout
 
 
+def diagonal(box):
+    return sum((box[1][i] - box[0][i]) ** 2 for i in range(3)) ** 0.5
+
+
 def box_close(a, b, tolerance):
     """Boxes equal within `tolerance` times the reference box's diagonal."""
     if a is None or b is None:
         return a is None and b is None
-    diagonal = sum((b[1][i] - b[0][i]) ** 2 for i in range(3)) ** 0.5
-    limit = max(tolerance * diagonal, 1e-6)
+    limit = max(tolerance * diagonal(b), 1e-6)
     return all(abs(a[k][i] - b[k][i]) <= limit for k in range(2) for i in range(3))
 
 
 def fmt_box(b):
     return "none" if b is None else "(%s)-(%s)" % tuple(
         ",".join("%.4g" % v for v in corner) for corner in b)
+
+
+def moved_points(ref, out, tolerance):
+    """A reduction only removes points: each point the output draws at rest is one the input
+    draws there, and at every compared frame it has to be where the input's point is, within
+    `tolerance` times the scene's diagonal. Finds torn parts and meshes out of scale or pose."""
+    problems = []
+    if not ref["rest_box"]:
+        return problems
+    limit = max(tolerance * diagonal(ref["rest_box"]), 1e-6)
+    same = max(1e-4 * diagonal(ref["rest_box"]), 1e-6)  # one point of the input, at rest
+    for name, r in sorted(ref["meshes"].items()):
+        o = out["meshes"].get(name)
+        if not o or "rest" not in r.get("points", {}) or "rest" not in o.get("points", {}):
+            continue
+        grid = {}
+        for i, p in enumerate(r["points"]["rest"]):
+            grid.setdefault(tuple(int(c // same) for c in p), []).append(i)
+
+        def twins(p):
+            cell = [int(c // same) for c in p]
+            for dx in (-1, 0, 1):
+                for dy in (-1, 0, 1):
+                    for dz in (-1, 0, 1):
+                        for i in grid.get((cell[0] + dx, cell[1] + dy, cell[2] + dz), []):
+                            q = r["points"]["rest"][i]
+                            if all(abs(p[k] - q[k]) <= same for k in range(3)):
+                                yield i
+
+        matches = [list(twins(p)) for p in o["points"]["rest"]]
+        strays = sum(1 for m in matches if not m)
+        if strays:
+            problems.append("mesh '%s': %d of %d points at rest are none of the input's" % (
+                name, strays, len(matches)))
+        for key in sorted(k for k in r["points"] if k != "rest"):
+            got, want = o["points"].get(key), r["points"][key]
+            if got is None or len(got) != len(matches):
+                continue
+            moved, worst = 0, 0.0
+            for j, m in enumerate(matches):
+                if not m:
+                    continue
+                d = min(max(abs(got[j][k] - want[i][k]) for k in range(3)) for i in m)
+                if d > limit:
+                    moved += 1
+                    worst = max(worst, d)
+            if moved:
+                problems.append("mesh '%s' at %s: %d of %d points away from the input's, by up to %.4g" % (
+                    name, key, moved, len(matches), worst))
+    return problems
 
 
 def compare(ref, out, boxes, tolerance):
@@ -64,6 +118,7 @@ def compare(ref, out, boxes, tolerance):
             if not box_close(o["boxes"].get(frame), box, tolerance):
                 problems.append("action '%s' frame %s: box %s, expected %s" % (
                     stack, frame, fmt_box(o["boxes"].get(frame)), fmt_box(box)))
+    problems += moved_points(ref, out, tolerance)
     for name, bones in ref["armatures"].items():
         if out["armatures"].get(name) != bones:
             problems.append("armature '%s': bones %s, expected %s" % (name, out["armatures"].get(name), bones))
@@ -119,6 +174,8 @@ def main():
     p = argparse.ArgumentParser()
     p.add_argument("--trimbatch", required=True)
     p.add_argument("--input", required=True)
+    # A script run in Blender that writes the input first (a scene made for the test).
+    p.add_argument("--make-input")
     p.add_argument("--reference")
     p.add_argument("--out-dir", required=True)
     p.add_argument("--percent", default="50%")
@@ -133,10 +190,17 @@ def main():
     if not blender:
         print("SKIP: Blender is not installed (apt-get install blender)")
         return SKIP
+    os.makedirs(a.out_dir, exist_ok=True)
+    if a.make_input:
+        run = subprocess.run([blender, "-b", "--factory-startup", "--python-exit-code", "3",
+                              "--python", a.make_input, "--", a.input],
+                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        if run.returncode != 0 or not os.path.isfile(a.input):
+            print("Blender did not make %s:\n%s" % (a.input, run.stdout[-3000:]))
+            return 1
     if not os.path.isfile(a.input):
         print("SKIP: %s is absent" % a.input)
         return SKIP
-    os.makedirs(a.out_dir, exist_ok=True)
     base = os.path.splitext(os.path.basename(a.input))[0]
     ext = {"0": ".fbx", "1": ".fbx", "2": ".dae", "3": ".fbx", "4": ".fbx", "5": ".obj", "6": ".dxf"}[a.format]
 

@@ -64,12 +64,20 @@ TEST(SceneConvertTest, ZUpMetresBecomeYUpCentimetresAroundTheSameShape) {
             extent = std::max({extent, std::fabs(p[0]), std::fabs(p[1]), std::fabs(p[2])});
             p = expected_of(p);
         }
-        // Bind poses hold global matrices: their points move as the scene's do.
+        // Bind poses and skin clusters hold global matrices: their points move as the scene's do.
         std::vector<FbxVector4> pose_points;
         auto pose_probe = [&](std::vector<FbxVector4>& out) {
             for (int i = 0; i < scene->GetPoseCount(); ++i)
                 for (const FbxPose::entry& e : scene->GetPose(i)->entries())
                     if (!e.local) out.push_back(e.matrix.MultNormalize(FbxVector4(1, 2, 3)));
+            for (int i = 0; i < scene->GetSrcObjectCount<FbxCluster>(); ++i) {
+                const FbxCluster* c = scene->GetSrcObject<FbxCluster>(i);
+                FbxAMatrix m;
+                out.push_back(c->GetTransformMatrix(m).MultT(FbxVector4(1, 2, 3)));
+                out.push_back(c->GetTransformLinkMatrix(m).MultT(FbxVector4(1, 2, 3)));
+                if (c->has_associate_model)
+                    out.push_back(c->GetTransformAssociateModelMatrix(m).MultT(FbxVector4(1, 2, 3)));
+            }
         };
         pose_probe(pose_points);
         for (FbxVector4& p : pose_points)

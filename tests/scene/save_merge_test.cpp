@@ -79,9 +79,9 @@ TEST(CombineMeshTest, TwoMeshesBecomeOneWithMaterialsAndUvs) {
     ASSERT_NE(uv, nullptr);
     EXPECT_EQ(uv->GetDirectArray().GetCount(), 7);
     ASSERT_EQ(uv->GetIndexArray().GetCount(), 9);
-    const FbxLayerElementUV* b_uv = b.meshes[1].cloned_mesh->GetElementUV("diffuseuv");
+    // B's UVs 0, 1, 2 behind A's four.
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(uv->GetIndexArray().GetAt(6 + i), b_uv->GetIndexArray().GetAt(i) + 4);
+        EXPECT_EQ(uv->GetIndexArray().GetAt(6 + i), i + 4);
     // Generated normals, one per control point.
     ASSERT_EQ(merged->GetElementNormalCount(), 1);
     EXPECT_EQ(merged->GetElementNormal(0)->GetMappingMode(), FbxLayerElement::eByControlPoint);
@@ -194,8 +194,44 @@ TEST(CombineMeshTest, MergesOnlyWhenBlendShapesAgree) {
         EXPECT_EQ(b.is_combine_blend_shape_safe(), c.merged);
         EXPECT_EQ(node->GetNodeAttributeCount(), c.merged ? 1 : 2);
         EXPECT_EQ(b.meshes[0].cloned_mesh->GetElementNormalCount(), c.merged ? 1 : 0);
-        EXPECT_EQ(b.meshes[1].cloned_mesh->GetElementNormalCount(), 0);
+        if (!c.merged) {
+            EXPECT_EQ(b.meshes[1].cloned_mesh->GetElementNormalCount(), 0);
+        }
     }
+}
+
+// What the merge emptied into the first mesh is not left in the scene to be written as
+// geometry of no node, nor are the skins and blend shapes that only it used.
+TEST(CombineMeshTest, MergedPartsLeaveNothingBehind) {
+    Split_Node split;
+    FbxNode* bone = split.s.add_node("bone");
+    for (FbxMesh* mesh : split.meshes) {
+        add_blend_shape(split.s, mesh, 1);
+        FbxSkin* skin = FbxSkin::Create(split.s.scene, "skin");
+        FbxCluster* cluster = FbxCluster::Create(split.s.scene, "cluster");
+        cluster->SetLink(bone);
+        for (int i = 0; i < mesh->GetControlPointsCount(); ++i)
+            cluster->AddControlPointIndex(i, 1.0);
+        skin->AddCluster(cluster);
+        mesh->AddDeformer(skin);
+    }
+    body b(split.node);
+    Clone clone(split.s.scene);
+    b.fill_and_shrink_cloned_mesh(clone.node("n"));
+    EXPECT_EQ(b.meshes[1].cloned_mesh, b.meshes[0].cloned_mesh);
+    EXPECT_EQ(b.meshes[1].clone_skeleton, nullptr);
+    const FbxScene* scene = clone.scene;
+    EXPECT_EQ(scene->GetSrcObjectCount<FbxMesh>(), 1);
+    for (const auto& [what, count] : {std::pair{"skins", scene->GetSrcObjectCount<FbxSkin>()},
+                                      {"clusters", scene->GetSrcObjectCount<FbxCluster>()},
+                                      {"blend shapes", scene->GetSrcObjectCount<FbxBlendShape>()},
+                                      {"channels", scene->GetSrcObjectCount<FbxBlendShapeChannel>()},
+                                      {"targets", scene->GetSrcObjectCount<FbxShape>()}}) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(count, 1);
+    }
+    EXPECT_NE(clone.node("bone"), nullptr);
+    EXPECT_EQ(b.meshes[0].cloned_mesh->GetControlPointsCount(), 7);
 }
 
 TEST(CombineMeshTest, TargetsAreAppendedWithShiftedIndices) {

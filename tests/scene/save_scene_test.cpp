@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -357,6 +358,61 @@ void check_read_back(const quorin::scene& s, const std::string& path, int stacks
     names.Clear();
 }
 
+// Every geometry of the file read back belongs to a node.
+void check_no_loose_geometry(const std::string& path) {
+    Read_Back back(path);
+    ASSERT_NE(back.scene, nullptr) << path;
+    for (int i = 0; i < back.scene->GetSrcObjectCount<FbxGeometry>(); ++i) {
+        const FbxGeometry* g = back.scene->GetSrcObject<FbxGeometry>(i);
+        EXPECT_GT(g->GetDstObjectCount<FbxNode>(), 0) << "geometry \"" << g->GetName() << "\" of no node";
+    }
+}
+
+// Each cluster's matrices, keyed by mesh node and bone, as a file holds them.
+struct Cluster_Matrices {
+    FbxAMatrix transform, link, model;
+    bool has_model = false;
+};
+std::map<std::string, Cluster_Matrices> cluster_matrices(const FbxScene* scene) {
+    std::map<std::string, Cluster_Matrices> out;
+    for (int i = 0; i < scene->GetSrcObjectCount<FbxCluster>(); ++i) {
+        const FbxCluster* c = scene->GetSrcObject<FbxCluster>(i);
+        const FbxSkin* skin = c->GetDstObject<FbxSkin>(0);
+        const FbxGeometry* g = skin ? skin->GetDstObject<FbxGeometry>(0) : nullptr;
+        const FbxNode* node = g ? g->GetDstObject<FbxNode>(0) : nullptr;
+        if (!node || !c->GetLink()) continue;
+        Cluster_Matrices& m = out[std::string(node->GetName()) + "/" + c->GetLink()->GetName()];
+        c->GetTransformMatrix(m.transform);
+        c->GetTransformLinkMatrix(m.link);
+        m.has_model = c->has_associate_model;
+        if (m.has_model) c->GetTransformAssociateModelMatrix(m.model);
+    }
+    return out;
+}
+
+// A saved skin is bound as the input's was, seen in the saved scene's axes and unit: the mesh
+// and the bone at binding, seen from the model the skin was bound with (the armature), are
+// where the input file has them, and the file has that model where it has it.
+void check_bind_matrices(const std::string& model, const std::string& path) {
+    Read_Back in(model), out(path);
+    ASSERT_TRUE(in.scene && out.scene);
+    const std::map<std::string, Cluster_Matrices> before = cluster_matrices(in.scene),
+                                                  after = cluster_matrices(out.scene);
+    for (const auto& [key, a] : after) {
+        SCOPED_TRACE(key);
+        ASSERT_EQ(before.count(key), 1u);
+        const Cluster_Matrices& b = before.at(key);
+        ASSERT_EQ(a.has_model, b.has_model);
+        if (!a.has_model) continue;
+        const FbxAMatrix seen[2][2] = {{b.model.Inverse() * b.transform, b.model.Inverse() * b.link},
+                                       {a.model.Inverse() * a.transform, a.model.Inverse() * a.link}};
+        for (int m = 0; m < 2; ++m)
+            for (int r = 0; r < 4; ++r)
+                for (int k = 0; k < 4; ++k)
+                    ASSERT_NEAR(seen[1][m].Get(r, k), seen[0][m].Get(r, k), 1e-4) << m << ' ' << r << ' ' << k;
+    }
+}
+
 // The UV sets that the bodies of that name hold.
 unsigned b_uv_sets(const quorin::scene& s, const std::string& name) {
     unsigned sets = 0;
@@ -420,6 +476,8 @@ TEST_F(RealSceneSaveTest, ReducedScenesReadBackWithTheirTrianglesWeightsPosesAnd
                 const std::string path = folder + "/out.fbx";
                 ASSERT_TRUE(s.save_to_file(path.c_str(), writer)) << s.save_status.GetErrorString();
                 check_read_back(s, path, stacks);
+                check_no_loose_geometry(path);
+                check_bind_matrices(model, path);
                 check_assimp(s, path);
                 fs::remove(path);
             }

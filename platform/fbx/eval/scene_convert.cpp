@@ -93,6 +93,7 @@ void convert_clusters_and_poses(FbxScene& scene, const FbxAMatrix& change, bool 
         FbxCluster* c = scene.GetSrcObject<FbxCluster>(i);
         c->transform = change * c->transform;
         c->transform_link = change * c->transform_link;
+        if (c->has_associate_model) c->transform_associate_model = change * c->transform_associate_model;
     }
     const FbxMatrix general(change);
     for (int i = 0; i < scene.GetPoseCount(); ++i)

@@ -37,6 +37,8 @@ void FbxCluster::copy_to(FbxObject& target) const {
     t.weights = weights;
     t.transform = transform;
     t.transform_link = transform_link;
+    t.transform_associate_model = transform_associate_model;
+    t.has_associate_model = has_associate_model;
     t.file_transform = file_transform;
     t.link_mode_ = link_mode_;
 }

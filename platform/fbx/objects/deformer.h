@@ -49,6 +49,15 @@ class FbxCluster : public FbxSubDeformer {
         return matrix;
     }
     void SetTransformLinkMatrix(const FbxAMatrix& matrix) { transform_link = matrix; }
+    // The global transform of the model the skin was bound with (the armature), when known.
+    FbxAMatrix& GetTransformAssociateModelMatrix(FbxAMatrix& matrix) const {
+        matrix = transform_associate_model;
+        return matrix;
+    }
+    void SetTransformAssociateModelMatrix(const FbxAMatrix& matrix) {
+        transform_associate_model = matrix;
+        has_associate_model = true;
+    }
 
     // Influences: control-point indices and their weights, in step.
     int GetControlPointIndicesCount() const { return static_cast<int>(indices.size()); }
@@ -72,6 +81,8 @@ class FbxCluster : public FbxSubDeformer {
     std::vector<double> weights;
     FbxAMatrix transform;
     FbxAMatrix transform_link;
+    FbxAMatrix transform_associate_model;
+    bool has_associate_model = false;
     // A file's "Transform" record is the mesh's bind-time global transform seen from the
     // bone (TransformLink^-1 * mesh), not the mesh's own: the reader keeps the record with
     // the two matrices it made of it, so that the writer stores the record unchanged while

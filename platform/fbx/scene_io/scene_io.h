@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "objects/property.h"
 #include "objects/status.h"
 #include "records/record.h"
 
@@ -52,6 +53,20 @@ struct naming {
 naming naming_of(const FbxObject& object);
 // Gives an object made by the reader (not read from a record) the names of its kind.
 void name_for_file(FbxObject& object);
+
+// The type, label and flags an FBX 7 file stores for a property.
+struct property_form {
+    std::string type, label, flags;
+};
+// The class of an object as 7.x templates name it ("FbxNode", "FbxSurfacePhong"; empty when
+// unknown), and for a model that holds its camera's or light's properties (6.1), that class.
+struct property_owner {
+    std::string cls, attribute_cls;
+};
+property_owner fbx7_owner_of(const naming& n);
+// The form of `p` in a 7.x file: the one 7.x files use for a property of that name in that
+// class, else the 7.x form of its value type; "+" when `animated`.
+property_form fbx7_form(const property_owner& owner, const fbx_property_data& p, bool animated);
 
 // Builds the record tree of an FBX 7.3 file from the scene.
 bool write_scene(const FbxScene& scene, const write_options& options, fbx_io::document& out,

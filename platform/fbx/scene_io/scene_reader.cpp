@@ -184,12 +184,20 @@ void read_cluster(reader& r, FbxCluster& cluster, const record& rec) {
     if (find_child(rec, "TransformLink") &&
         !read_matrix(find_child(rec, "TransformLink"), cluster.transform_link))
         r.warn(std::string("Cluster \"") + cluster.GetName() + "\": unreadable transform link matrix");
+    if (const record* m = find_child(rec, "TransformAssociateModel")) {
+        FbxAMatrix model;
+        if (read_matrix(m, model))
+            cluster.SetTransformAssociateModelMatrix(model);
+        else
+            r.warn(std::string("Cluster \"") + cluster.GetName() + "\": unreadable associate model matrix");
+    }
     // The record holds the mesh as the bone saw it at binding; the mesh's own global
     // transform at binding is TransformLink * Transform.
     cluster.file_transform = {true, cluster.transform, cluster.transform_link * cluster.transform,
                               cluster.transform_link};
     cluster.transform = cluster.file_transform.transform;
-    keep_children(cluster, rec, {"Indexes", "Weights", "Transform", "TransformLink"});
+    keep_children(cluster, rec,
+                  {"Indexes", "Weights", "Transform", "TransformLink", "TransformAssociateModel"});
 }
 
 void read_skin(reader& r, FbxSkin& skin, const record& rec) {

@@ -88,18 +88,24 @@ value coerce(const value& v, kind k) {
     }
 }
 
-record property_record(const fbx_property_data& p) {
-    record r = make("P", {of_string(p.name), of_string(p.type), of_string(p.label), of_string(p.flags)});
-    kind k = kind_of(p.type);
+record property_record(const fbx_property_data& p, const property_owner& owner, bool animated) {
+    const property_form form = fbx7_form(owner, p, animated);
+    record r =
+        make("P", {of_string(p.name), of_string(form.type), of_string(form.label), of_string(form.flags)});
+    kind k = kind_of(form.type);
     for (const value& v : p.values)
         r.values.push_back(coerce(v, k));
     return r;
 }
 
-record properties70(const FbxObject& o) {
+// `animation`: whether the curve nodes on the properties are written, which makes them animated.
+record properties70(const FbxObject& o, const property_owner& owner, bool animation) {
+    std::unordered_set<std::string> animated;
+    for (const fbx_link& l : o.src_links())
+        if (animation && !l.property.empty() && l.other->Is<FbxAnimCurveNode>()) animated.insert(l.property);
     record r = make("Properties70");
     for (const auto& p : o.properties())
-        r.children.push_back(property_record(*p));
+        r.children.push_back(property_record(*p, owner, animated.count(p->name) > 0));
     return r;
 }
 
@@ -308,6 +314,9 @@ void write_cluster(const FbxCluster& c, record& out) {
     out.children.push_back(make("Weights", {of_doubles(c.weights)}));
     out.children.push_back(make("Transform", {of_doubles(matrix_values(c.transform_record()))}));
     out.children.push_back(make("TransformLink", {of_doubles(matrix_values(c.transform_link))}));
+    if (c.has_associate_model)
+        out.children.push_back(
+            make("TransformAssociateModel", {of_doubles(matrix_values(c.transform_associate_model))}));
 }
 
 void write_pose(const writer& w, const FbxPose& pose, record& out) {
@@ -427,7 +436,7 @@ record object_record(const writer& w, const FbxObject& o, const naming& n) {
     if (o.Is<FbxMesh>() && std::none_of(o.kept_records.begin(), o.kept_records.end(),
                                         [](const record& r) { return r.name == "GeometryVersion"; }))
         out.children.push_back(make("GeometryVersion", {of_int(124)}));
-    out.children.push_back(properties70(o));
+    out.children.push_back(properties70(o, fbx7_owner_of(n), w.options.animation));
     for (; k < o.kept_records.size(); ++k)
         out.children.push_back(o.kept_records[k]);
     write_object_data(w, o, out);
@@ -523,7 +532,7 @@ bool write_scene(const FbxScene& scene, const write_options& options, fbx_io::do
                                    [](const record& r) { return r.name == "Version"; });
         if (!version) gs.children.push_back(make("Version", {of_int(1000)}));
         gs.children.insert(gs.children.end(), settings->kept_records.begin(), settings->kept_records.end());
-        gs.children.push_back(properties70(*settings));
+        gs.children.push_back(properties70(*settings, {"FbxGlobalSettings", {}}, false));
         out.records.push_back(std::move(gs));
     }
     for (const record& r : scene.kept_top_records)
@@ -551,7 +560,7 @@ bool write_scene(const FbxScene& scene, const write_options& options, fbx_io::do
             record tpl = make("PropertyTemplate", {of_string(d->second.template_class)});
             record props = make("Properties70");
             for (const fbx_property_data& p : *d->second.properties)
-                props.children.push_back(property_record(p));
+                props.children.push_back(property_record(p, {d->second.template_class, {}}, false));
             tpl.children.push_back(std::move(props));
             t.children.push_back(std::move(tpl));
         }
