@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev libmeshoptimizer-dev
-  zlib1g-dev libassimp-dev libpugixml-dev assimp-testmodels assimp-utils
+  zlib1g-dev libassimp-dev libpugixml-dev assimp-testmodels assimp-utils blender
 )
 
 sudo_cmd=()

@@ -1,5 +1,7 @@
 # Runs inside Blender: imports one scene file and writes what an artist would check as JSON.
-#   blender -b --factory-startup --python blender_summary.py -- scene.fbx summary.json
+#   blender -b --factory-startup --python blender_summary.py -- scene.fbx summary.json [influences]
+# With influences, each point keeps only that many of its strongest bone weights, summing to 1,
+# as a saved scene keeps them, before anything is measured.
 import json
 import os
 import sys
@@ -9,6 +11,7 @@ from mathutils import Vector
 
 argv = sys.argv[sys.argv.index("--") + 1:]
 path, out_path = argv[0], argv[1]
+influences = int(argv[2]) if len(argv) > 2 else 0
 
 bpy.ops.wm.read_factory_settings(use_empty=True)
 ext = os.path.splitext(path)[1].lower()
@@ -70,6 +73,23 @@ def assign(stack):
             o.animation_data_create()
         o.animation_data.action = act
 
+
+def limit_influences(o, n):
+    for v in o.data.vertices:
+        kept = sorted(((g.weight, g.group) for g in v.groups if g.weight > 0), reverse=True)[:n]
+        total = sum(w for w, _ in kept)
+        for g in list(v.groups):
+            o.vertex_groups[g.group].remove([v.index])
+        for w, group in kept:
+            o.vertex_groups[group].add([v.index], w / total, "REPLACE")
+    used = {g.group for v in o.data.vertices for g in v.groups}
+    for g in [g for g in o.vertex_groups if g.index not in used]:
+        o.vertex_groups.remove(g)
+
+
+if influences:
+    for o in meshes:
+        limit_influences(o, influences)
 
 summary = {"file": path, "meshes": {}, "armatures": {}, "stacks": {}}
 

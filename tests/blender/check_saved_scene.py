@@ -6,7 +6,7 @@ vertex groups with weights summing to 1, shape keys with their weights, material
 textures resolving, UV layers, colour layers and custom normals.
 
   check_saved_scene.py --trimbatch T --input scene.fbx --out-dir D [--reference twin.fbx]
-                       [--percent 50%] [--format 0] [--make-input script.py]
+                       [--percent 50%] [--format 0] [--make-input script.py] [--influences 4]
 
 The reference is what Blender reads the input as; give the same scene in a version Blender reads
 where it does not read the input (FBX 6.1, ASCII), or "none" where there is no such version:
@@ -22,9 +22,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SKIP = 77
 
 
-def summarize(blender, path, out_json):
+def summarize(blender, path, out_json, influences=None):
     cmd = [blender, "-b", "--factory-startup", "--python-exit-code", "3",
            "--python", os.path.join(HERE, "blender_summary.py"), "--", path, out_json]
+    if influences:
+        cmd.append(str(influences))
     run = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     if run.returncode != 0 or not os.path.isfile(out_json):
         return None, run.stdout[-3000:]
@@ -184,6 +186,9 @@ def main():
     # Meshes so coarse (a cube) that the reduction itself moves their box: boxes are compared on
     # an output saved at this percentage instead.
     p.add_argument("--box-percent")
+    # Inputs whose points have more bone influences than a saved scene keeps: the input is
+    # measured with only this many of the strongest.
+    p.add_argument("--influences", type=int)
     a = p.parse_args()
 
     blender = shutil.which("blender")
@@ -226,7 +231,8 @@ def main():
             return 1
         print("%s: read by Blender, meshes %s" % (output, sorted(out["meshes"])))
         return 0
-    ref, log = summarize(blender, a.reference or a.input, os.path.join(a.out_dir, base + ".in.json"))
+    ref, log = summarize(blender, a.reference or a.input, os.path.join(a.out_dir, base + ".in.json"),
+                         a.influences)
     if ref is None:
         print("SKIP: Blender does not read %s:\n%s" % (a.reference or a.input, log))
         return SKIP
