@@ -49,6 +49,14 @@ class combo_widget : public Fl_Choice {
         redraw();
     }
     int selected() const { return last; }
+    // An empty box takes the focus too (FLTK's choice ignores every event while empty).
+    int handle(int event) override {
+        if (event == FL_FOCUS || event == FL_UNFOCUS) {
+            redraw();
+            return 1;
+        }
+        return Fl_Choice::handle(event);
+    }
 };
 
 void picked(Fl_Widget* widget, void*) {

@@ -62,6 +62,7 @@ bool add_controls(HWND d, const DIALOG_TEMPLATE& t) {
         HWND c = new HWND__;
         c->parent = d;
         c->id = item.id;
+        c->class_name = item.class_name ? item.class_name : "";
         c->text = item.caption ? item.caption : "";
         c->style = item.style | WS_CHILD;
         c->ex_style = item.ex_style;
@@ -92,6 +93,7 @@ HWND create_dialog(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc, LP
 
     HWND d = new HWND__;
     d->kind = window_kind::dialog;
+    d->class_name = "#32770"; // the dialog class
     d->style = t.style;
     d->ex_style = t.ex_style;
     d->text = t.caption ? t.caption : "";

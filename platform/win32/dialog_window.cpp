@@ -85,15 +85,16 @@ int dialog_window::handle(int event) {
         return 1;
     }
     case FL_SHORTCUT: {
-        if (Fl_Double_Window::handle(event)) return 1;
+        // The dialog manager takes Enter and Escape before any control does.
         int key = Fl::event_key();
-        if (key == FL_Enter || key == FL_KP_Enter || key == FL_Escape) {
+        bool plain = !(Fl::event_state() & (FL_SHIFT | FL_CTRL | FL_ALT | FL_META));
+        if (plain && (key == FL_Enter || key == FL_KP_Enter || key == FL_Escape)) {
             int command = key == FL_Escape ? IDCANCEL : IDOK;
             SendMessageA(hwnd_, WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(command), BN_CLICKED),
                          reinterpret_cast<LPARAM>(GetDlgItem(hwnd_, command)));
             return 1;
         }
-        return 0;
+        return Fl_Double_Window::handle(event);
     }
     default:
         break;

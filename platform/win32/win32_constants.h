@@ -184,6 +184,8 @@ constexpr UINT SWP_NOACTIVATE = 0x0010;
 
 // Window data.
 constexpr int GWLP_WNDPROC = -4;
+constexpr int GWL_STYLE = -16;
+constexpr int GWL_EXSTYLE = -20;
 constexpr int GWLP_ID = -12;
 constexpr int GWLP_USERDATA = -21;
 

@@ -27,6 +27,8 @@ BOOL MapDialogRect(HWND dialog, RECT* rect);
 // The child control of `dialog` with identifier `id`, or null.
 HWND GetDlgItem(HWND dialog, int id);
 int GetDlgCtrlID(HWND window);
+// The window's class name, as the template named it; returns its length.
+int GetClassNameA(HWND window, LPSTR buffer, int max_count);
 
 // Delivers a message to a window's procedure now; 0 for a window that does not exist.
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
@@ -34,7 +36,7 @@ LRESULT SendMessageA(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 BOOL PostMessageA(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 LRESULT CallWindowProcA(WNDPROC proc, HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-// GWLP_WNDPROC (subclassing), GWLP_ID and GWLP_USERDATA.
+// GWLP_WNDPROC (subclassing), GWLP_ID and GWLP_USERDATA; GWL_STYLE and GWL_EXSTYLE are read only.
 LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value);
 LONG_PTR GetWindowLongPtrA(HWND window, int index);
 

@@ -155,9 +155,22 @@ LONG_PTR GetWindowLongPtrA(HWND window, int index) {
         return w->id;
     case GWLP_USERDATA:
         return w->user_data;
+    case GWL_STYLE:
+        return static_cast<LONG_PTR>(w->style);
+    case GWL_EXSTYLE:
+        return static_cast<LONG_PTR>(w->ex_style);
     default:
         return 0;
     }
+}
+
+int GetClassNameA(HWND window, LPSTR buffer, int max_count) {
+    HWND w = live(window);
+    if (!w || !buffer || max_count <= 0) return 0;
+    std::size_t n = std::min<std::size_t>(w->class_name.size(), static_cast<std::size_t>(max_count - 1));
+    std::memcpy(buffer, w->class_name.data(), n);
+    buffer[n] = '\0';
+    return static_cast<int>(n);
 }
 
 BOOL SetWindowTextA(HWND window, LPCSTR text) {

@@ -53,6 +53,7 @@ struct HWND__ {
     HWND parent = nullptr;      // the dialog of a control; null for a top-level window
     std::vector<HWND> children; // template order, which is also the tab and z order
     int id = 0;
+    std::string class_name;
     std::string text;
     DWORD style = 0;
     DWORD ex_style = 0;

@@ -224,7 +224,7 @@ unsigned long find_window(const std::string& display, const std::string& name, d
     Display* d = open(display);
     if (!d) return 0;
     Window found = 0;
-    while (!found && clock::now() < deadline) {
+    for (bool first = true; !found && (first || clock::now() < deadline); first = false) {
         Window root, parent, *children = nullptr;
         unsigned count = 0;
         if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) {
@@ -317,8 +317,7 @@ bool window_geometry(const std::string& display, unsigned long window, int& x, i
 }
 
 std::string output_folder() {
-    const char* base = std::getenv("TRIMVIEW_TEST_OUTPUT");
-    std::string folder = base && *base ? base : "/tmp/trimview-tests";
+    std::string folder = TRIMVIEW_TEST_OUTPUT;
     mkdir(folder.c_str(), 0755);
     return folder;
 }

@@ -85,7 +85,7 @@ bool close_window(const std::string& display, unsigned long window);
 bool window_geometry(const std::string& display, unsigned long window, int& x, int& y, int& width,
                      int& height);
 
-// The folder for the files of a test (screenshots), created when needed.
+// The folder for the files of the tests (screenshots) in the build tree, created when needed.
 std::string output_folder();
 
 } // namespace x_test
