@@ -1,5 +1,6 @@
 // World-space positions of real scenes, evaluated at given frames with skinning and blend
-// shapes applied, against the positions the writing tools evaluated themselves.
+// shapes applied, against the positions the writing tools evaluated themselves: tangents,
+// extrapolation past the keys, animation layers and rotation orders.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,13 +15,18 @@ struct reference_case {
     const char* reference;
     const char* stack; // a word of the stack's name, in any case; null: the first stack
     int frame;
+    // The tool's evaluation of the keyed span alone: every curve holds its end values.
+    bool held_ends = false;
+    // Tighter than the file's hint where the writing tool's curves are reproduced exactly.
+    double tolerance = 0;
 };
 
 const reference_case cases[] = {
-    {"max_transformed_skin_7500_ascii.fbx", "max_transformed_skin_5.obj", nullptr, 5},
-    {"max_transformed_skin_7500_ascii.fbx", "max_transformed_skin_15.obj", nullptr, 15},
-    {"max_transformed_skin_6100_binary.fbx", "max_transformed_skin_5.obj", nullptr, 5},
-    {"max_transformed_skin_6100_binary.fbx", "max_transformed_skin_15.obj", nullptr, 15},
+    // Auto tangents with stored weights: the writing tool leaves the weights out.
+    {"max_transformed_skin_7500_ascii.fbx", "max_transformed_skin_5.obj", nullptr, 5, false, 0.001},
+    {"max_transformed_skin_7500_ascii.fbx", "max_transformed_skin_15.obj", nullptr, 15, false, 0.001},
+    {"max_transformed_skin_6100_binary.fbx", "max_transformed_skin_5.obj", nullptr, 5, false, 0.001},
+    {"max_transformed_skin_6100_binary.fbx", "max_transformed_skin_15.obj", nullptr, 15, false, 0.001},
     {"max2009_blob_6100_binary.fbx", "max2009_blob_8.obj", nullptr, 8},
     {"max2009_blob_6100_binary.fbx", "max2009_blob_18.obj", nullptr, 18},
     {"blender_279_sausage_7400_binary.fbx", "blender_279_sausage_base_0.obj", "base", 0},
@@ -29,6 +35,20 @@ const reference_case cases[] = {
     {"blender_279_sausage_6100_ascii.fbx", "blender_279_sausage_base_0.obj", "base", 0},
     {"blender_279_sausage_6100_ascii.fbx", "blender_279_sausage_spin_15.obj", "spin", 15},
     {"blender_279_sausage_6100_ascii.fbx", "blender_279_sausage_wiggle_20.obj", "wiggle", 20},
+    // Repetition and relative repetition after the last key (the keys span frames 1 to 16 ..
+    // 60), auto-clamped tangents between them.
+    {"maya_extrapolate_cube_7700_binary.fbx", "maya_extrapolate_cube_26.obj", nullptr, 26},
+    {"maya_extrapolate_cube_7700_binary.fbx", "maya_extrapolate_cube_60.obj", nullptr, 60},
+    {"maya_extrapolate_cube_7700_binary.fbx", "maya_extrapolate_cube_80.obj", nullptr, 80},
+    {"maya_extrapolate_cube_7700_binary.fbx", "maya_extrapolate_cube_100.obj", nullptr, 100},
+    {"maya_extrapolate_cube_7700_binary.fbx", "maya_extrapolate_cube_noex_28.obj", nullptr, 28, true},
+    {"maya_extrapolate_cube_7700_binary.fbx", "maya_extrapolate_cube_noex_34.obj", nullptr, 34, true},
+    {"maya_extrapolate_cube_7700_binary.fbx", "maya_extrapolate_cube_noex_44.obj", nullptr, 44, true},
+    {"maya_extrapolate_cube_7700_binary.fbx", "maya_extrapolate_cube_noex_68.obj", nullptr, 68, true},
+    // An additive layer by channel and an override layer of animated weight over six cubes,
+    // one per rotation order.
+    {"maya_anim_layers_over_acc_orders_7500_binary.fbx", "maya_anim_layers_over_acc_orders_18.obj", nullptr,
+     18},
 };
 
 FbxAnimStack* choose_stack(FbxScene* scene, const char* word) {
@@ -50,9 +70,15 @@ TEST_P(ReferenceGeometryTest, PositionsMatchTheWritingToolBeforeAndAfterTriangul
     ASSERT_TRUE(read_reference(reference_path, reference));
     ASSERT_FALSE(reference.points.empty());
 
+    if (c.tolerance > 0) reference.tolerance = c.tolerance;
+
     model_scene model(c.scene);
     ASSERT_NE(model.scene, nullptr) << model.error;
     FbxScene* scene = model.scene;
+    for (int i = 0; c.held_ends && i < scene->GetSrcObjectCount<FbxAnimCurve>(); ++i) {
+        FbxAnimCurve* curve = scene->GetSrcObject<FbxAnimCurve>(i);
+        curve->pre_extrapolation = curve->post_extrapolation = {};
+    }
     FbxAnimStack* stack = choose_stack(scene, c.stack);
     ASSERT_NE(stack, nullptr);
     scene->SetCurrentAnimationStack(stack);

@@ -110,7 +110,7 @@ TEST(SceneConvertTest, YUpCentimetreSceneIsUntouched) {
 }
 
 // Pivots, offsets, pre- and post-rotation, an animated root child and every inherit type
-// below it.
+// below it; beside it a root child whose stored order, pre- and post-rotation are idle.
 TEST(SceneConvertTest, PivotsOffsetsAndInheritTypesConvertExactly) {
     FbxManager* manager = FbxManager::Create();
     FbxScene* scene = FbxScene::Create(manager, "My Scene");
@@ -126,6 +126,14 @@ TEST(SceneConvertTest, PivotsOffsetsAndInheritTypesConvertExactly) {
     top->ScalingPivot.Set(FbxDouble3(2, -1, 0.5));
     top->PreRotation.Set(FbxDouble3(15, 0, 45));
     top->PostRotation.Set(FbxDouble3(0, 30, 0));
+    top->RotationActive.Set(true);
+    FbxNode* idle = FbxNode::Create(scene, "idle");
+    scene->GetRootNode()->AddChild(idle);
+    idle->LclTranslation.Set(FbxDouble3(-1, 0, 2));
+    idle->LclRotation.Set(FbxDouble3(10, 20, 30));
+    idle->RotationOrder.Set(5);
+    idle->PreRotation.Set(FbxDouble3(15, 0, 45));
+    idle->PostRotation.Set(FbxDouble3(0, 30, 0));
     FbxAnimStack* stack = FbxAnimStack::Create(scene, "stack");
     FbxAnimLayer* layer = FbxAnimLayer::Create(scene, "layer");
     stack->ConnectSrcObject(layer);
@@ -160,6 +168,7 @@ TEST(SceneConvertTest, PivotsOffsetsAndInheritTypesConvertExactly) {
         below.push_back(grandchild);
     }
     below.push_back(top);
+    below.push_back(idle);
     scene->GetGlobalSettings().SetAxisSystem(FbxAxisSystem::MayaZUp);
     scene->GetGlobalSettings().SetSystemUnit(FbxSystemUnit::m);
 

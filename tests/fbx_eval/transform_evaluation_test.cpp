@@ -1,6 +1,6 @@
-// Node transforms through the property chain: rotation orders, inherit types, pivots and
-// offsets against hand-computed points, animation of the current stack, and a save and
-// reload that evaluates the same.
+// Node transforms through the property chain: rotation orders (active or not), inherit
+// types, pivots and offsets against hand-computed points, animation of the current stack
+// through its layers and past its keys, and a save and reload that evaluates the same.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -35,6 +35,7 @@ TEST_F(SceneTest, EachRotationOrderTurnsInItsOrder) {
     } orders[] = {{0, "xyz"}, {1, "xzy"}, {2, "yzx"}, {3, "yxz"}, {4, "zxy"}, {5, "zyx"}};
     FbxNode* node = add_node(scene->GetRootNode(), "turned");
     node->LclRotation.Set(FbxDouble3(90, 90, 90));
+    node->RotationActive.Set(true);
     for (const auto& o : orders) {
         SCOPED_TRACE(o.axes);
         node->RotationOrder.Set(o.order);
@@ -44,6 +45,25 @@ TEST_F(SceneTest, EachRotationOrderTurnsInItsOrder) {
         expect_point(node->EvaluateGlobalTransform().MultT(FbxVector4(1, 2, 3)), expected[0], expected[1],
                      expected[2]);
     }
+}
+
+// RotationActive off: the writing tools turn in XYZ order without pre- and post-rotation.
+TEST_F(SceneTest, InactiveRotationIgnoresOrderPreAndPostRotation) {
+    FbxNode* node = add_node(scene->GetRootNode(), "turned");
+    node->LclRotation.Set(FbxDouble3(90, 90, 0));
+    node->RotationOrder.Set(5); // zyx
+    node->PreRotation.Set(FbxDouble3(0, 0, 90));
+    node->PostRotation.Set(FbxDouble3(90, 0, 0));
+    const FbxVector4 p(1, 2, 3);
+    FbxVector4 idle = quarter_turn(quarter_turn(p, 'x'), 'y');
+    expect_point(node->EvaluateGlobalTransform().MultT(p), idle[0], idle[1], idle[2]);
+    // Active: the inverse post-rotation (three quarter turns about X), then Y and X, then the
+    // pre-rotation.
+    node->RotationActive.Set(true);
+    FbxVector4 active = p;
+    for (char axis : {'x', 'x', 'x', 'y', 'x', 'z'})
+        active = quarter_turn(active, axis);
+    expect_point(node->EvaluateGlobalTransform().MultT(p), active[0], active[1], active[2]);
 }
 
 TEST_F(SceneTest, InheritTypesPlaceTheParentScalingAsTheirNamesSay) {
@@ -98,6 +118,7 @@ TEST_F(SceneTest, PivotsAndOffsetsPlaceRotationAndScaling) {
     node->ScalingOffset.Set(FbxDouble3(0, 0, 7));
     node->PreRotation.Set(FbxDouble3(0, 0, 90));
     node->PostRotation.Set(FbxDouble3(0, 0, 90));
+    node->RotationActive.Set(true);
     node->LclTranslation.Set(FbxDouble3(10, 0, 0));
     // (0,0,0): S about Sp -> (0,-1,0); Soff -> (0,-1,7); about Rp the net turn is 90 - 90 + 90.
     // (0,-1,7) - (1,0,0) = (-1,-1,7) turned -> (1,-1,7); + Rp -> (2,-1,7); + Roff, + T.
@@ -105,6 +126,20 @@ TEST_F(SceneTest, PivotsAndOffsetsPlaceRotationAndScaling) {
     // The geometric transform moves the attribute only, not the node.
     node->SetGeometricTranslation(FbxNode::eSourcePivot, FbxVector4(0, 0, 100));
     expect_point(node->EvaluateGlobalTransform().MultT(FbxVector4(0, 0, 0)), 12, -1, 12);
+}
+
+// The scene written in one encoding and read back into the same manager; null, with a
+// failure, when either step fails.
+FbxScene* saved_and_reloaded(FbxManager* manager, FbxScene* scene, bool ascii) {
+    std::string path = temp_path(ascii ? "_a.fbx" : "_b.fbx"), error;
+    if (!save_scene(manager, scene, path, ascii, error)) {
+        ADD_FAILURE() << error;
+        return nullptr;
+    }
+    FbxScene* reloaded = load_scene(manager, path, error);
+    std::remove(path.c_str());
+    if (!reloaded) ADD_FAILURE() << error;
+    return reloaded;
 }
 
 TEST_F(SceneTest, SavedAndReloadedSceneEvaluatesTheSame) {
@@ -120,17 +155,15 @@ TEST_F(SceneTest, SavedAndReloadedSceneEvaluatesTheSame) {
     node->RotationPivot.Set(FbxDouble3(0, 0.25, 0));
     node->PreRotation.Set(FbxDouble3(5, 0, 0));
     node->PostRotation.Set(FbxDouble3(0, 7, 0));
+    node->RotationActive.Set(true);
     node->ScalingOffset.Set(FbxDouble3(0, 0, 0.75));
     node->ScalingPivot.Set(FbxDouble3(1, 1, 0));
     node->LclScaling.Set(FbxDouble3(2, 0.5, 1));
     const FbxAMatrix before = node->EvaluateGlobalTransform();
     for (bool ascii : {false, true}) {
         SCOPED_TRACE(ascii ? "ascii" : "binary");
-        std::string path = temp_path(ascii ? "_a.fbx" : "_b.fbx"), error;
-        ASSERT_TRUE(save_scene(manager, scene, path, ascii, error)) << error;
-        FbxScene* reloaded = load_scene(manager, path, error);
-        std::remove(path.c_str());
-        ASSERT_NE(reloaded, nullptr) << error;
+        FbxScene* reloaded = saved_and_reloaded(manager, scene, ascii);
+        ASSERT_NE(reloaded, nullptr);
         FbxNode* again = reloaded->GetRootNode()->FindChild("node");
         ASSERT_NE(again, nullptr);
         const FbxAMatrix after = again->EvaluateGlobalTransform();
@@ -180,6 +213,75 @@ TEST_F(SceneTest, CurrentStackAnimatesAndStaticValuesHoldWithoutOne) {
     EXPECT_DOUBLE_EQ(node->EvaluateGlobalTransform(FBXSDK_TIME_INFINITE).GetT()[0], -1); // at rest
     scene->SetCurrentAnimationStack(second);
     EXPECT_DOUBLE_EQ(node->EvaluateGlobalTransform(half).GetT()[0], 150);
+}
+
+// A layer of `stack` animating Lcl Translation of `node` with the channel values `t`.
+FbxAnimLayer* translation_layer(FbxScene* scene, FbxAnimStack* stack, FbxNode* node, FbxDouble3 t) {
+    FbxAnimLayer* layer = FbxAnimLayer::Create(scene, "Layer");
+    stack->ConnectSrcObject(layer);
+    FbxAnimCurveNode* cn = FbxAnimCurveNode::Create(scene, "T");
+    layer->ConnectSrcObject(cn);
+    node->connect_src(cn, "Lcl Translation");
+    int axis = 0;
+    for (const char* channel : {"d|X", "d|Y", "d|Z"})
+        cn->add_property(channel, "Number", "", "A").values = {fbx_values::of_double(t[axis++])};
+    return layer;
+}
+
+// The base layer's values replace the static ones; each later layer blends over what the
+// layers before it made, by its own mode and weight.
+TEST_F(SceneTest, EveryLayerOfTheStackBlendsInOrder) {
+    FbxNode* node = add_node(scene->GetRootNode(), "layered");
+    node->LclTranslation.Set(FbxDouble3(100, 100, 100));
+    FbxAnimStack* stack = FbxAnimStack::Create(scene, "stack");
+    scene->SetCurrentAnimationStack(stack);
+    translation_layer(scene, stack, node, FbxDouble3(1, 2, 3));
+    FbxAnimLayer* add = translation_layer(scene, stack, node, FbxDouble3(2, 2, 2));
+    add->Weight.Set(50.0);
+    FbxAnimLayer* over = translation_layer(scene, stack, node, FbxDouble3(10, 10, 10));
+    over->Weight.Set(25.0);
+    const struct {
+        int mode;
+        FbxVector4 expected;
+    } modes[] = {
+        {2, FbxVector4(4, 4.75, 5.5)},  // passthrough: a quarter of the way from (2, 3, 4)
+        {1, FbxVector4(2.5, 2.5, 2.5)}, // override: a quarter of the way from rest
+        {0, FbxVector4(4.5, 5.5, 6.5)}, // additive: a quarter added
+    };
+    for (const auto& m : modes) {
+        SCOPED_TRACE(m.mode);
+        over->BlendMode.Set(m.mode);
+        const FbxVector4 t = node->EvaluateLocalTranslation(FbxTime(0));
+        expect_point(t, m.expected[0], m.expected[1], m.expected[2]);
+    }
+}
+
+// Pre- and post-extrapolation are read back as written, and evaluate the same.
+TEST_F(SceneTest, ExtrapolationIsWrittenAndReadBack) {
+    FbxNode* node = add_node(scene->GetRootNode(), "node");
+    scene->SetCurrentAnimationStack(animate_x(scene, node, "stack", 0, 10));
+    FbxAnimCurve* curve = scene->GetSrcObject<FbxAnimCurve>(0);
+    ASSERT_NE(curve, nullptr);
+    curve->pre_extrapolation = {fbx_eval::extrapolation_mode::mirror_repetition, 3};
+    curve->post_extrapolation = {fbx_eval::extrapolation_mode::relative_repetition, -1};
+    FbxTime late, early;
+    late.SetSecondDouble(2.5);
+    early.SetSecondDouble(-0.25);
+    EXPECT_DOUBLE_EQ(node->EvaluateLocalTranslation(late)[0], 25);
+    EXPECT_DOUBLE_EQ(node->EvaluateLocalTranslation(early)[0], 2.5);
+    for (bool ascii : {false, true}) {
+        SCOPED_TRACE(ascii ? "ascii" : "binary");
+        FbxScene* reloaded = saved_and_reloaded(manager, scene, ascii);
+        ASSERT_NE(reloaded, nullptr);
+        FbxAnimCurve* again = reloaded->GetSrcObject<FbxAnimCurve>(0);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->pre_extrapolation.mode, fbx_eval::extrapolation_mode::mirror_repetition);
+        EXPECT_EQ(again->pre_extrapolation.repetitions, 3);
+        EXPECT_EQ(again->post_extrapolation.mode, fbx_eval::extrapolation_mode::relative_repetition);
+        EXPECT_EQ(again->post_extrapolation.repetitions, -1);
+        EXPECT_DOUBLE_EQ(again->evaluate(late), 25);
+        reloaded->Destroy(true);
+    }
 }
 
 TEST_F(SceneTest, BoundingBoxCoversTheMeshInWorldSpace) {

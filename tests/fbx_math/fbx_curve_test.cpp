@@ -97,8 +97,9 @@ TEST(CurveTest, TicksFarApartDoNotOverflow) {
     EXPECT_NEAR(fbx_eval::evaluate_curve(keys.data(), keys.size(), 0, -1), 0.5, 1e-9);
 }
 
-// The arrays of a curve of max_transformed_skin_7500_ascii.fbx: two keys, both cubic with
-// flat slopes; the first weighted on both sides (3332/9999), the second on its right.
+// The arrays of a curve of max_transformed_skin_7500_ascii.fbx: two keys, both cubic
+// auto-clamped with flat slopes; the first flagged weighted on both sides (3332/9999), the
+// second on its right. The tool evaluates auto tangents with plain handles.
 TEST(CurveTest, BuildsKeysFromTheFileArrays) {
     const int64_t times[] = {0, 36948926400};
     const float values[] = {0.0f, 79.82052f};
@@ -112,13 +113,119 @@ TEST(CurveTest, BuildsKeysFromTheFileArrays) {
     ASSERT_TRUE(fbx_eval::build_curve_keys(times, values, 2, flags, data, refs, 2, keys));
     ASSERT_EQ(keys.size(), 2u);
     EXPECT_EQ(keys[0].interpolation, curve_interpolation::cubic);
-    EXPECT_DOUBLE_EQ(keys[0].right_weight, 3332.0 / 9999.0);
-    EXPECT_DOUBLE_EQ(keys[0].next_left_weight, 3332.0 / 9999.0);
-    EXPECT_DOUBLE_EQ(keys[1].right_weight, 9899.0 / 9999.0);
-    EXPECT_DOUBLE_EQ(keys[1].next_left_weight, 1.0 / 3.0);
+    for (const curve_key& k : keys) {
+        EXPECT_DOUBLE_EQ(k.right_weight, 1.0 / 3.0);
+        EXPECT_DOUBLE_EQ(k.next_left_weight, 1.0 / 3.0);
+        EXPECT_EQ(k.right_slope, 0.0);
+        EXPECT_EQ(k.next_left_slope, 0.0);
+    }
     EXPECT_EQ(keys[1].time, 36948926400);
-    // Symmetric handles: half way in time is half way in value.
-    EXPECT_NEAR(fbx_eval::evaluate_curve(keys.data(), 2, 36948926400 / 2, 0), 79.82052f / 2.0, 1e-5);
+    // Flat plain handles: 3u^2 - 2u^3 of the way at a quarter of the segment.
+    EXPECT_NEAR(fbx_eval::evaluate_curve(keys.data(), 2, 36948926400 / 4, 0), 79.82052f * 0.15625, 1e-5);
+}
+
+// Auto and TCB keys store placeholders where their tangents go; the tangents are made from
+// the neighbours (flat at the ends, at a peak and on a plateau), user ones kept as stored,
+// and a key's left side belongs to that key.
+TEST(CurveTest, AutoTangentsAreMadeFromTheNeighbours) {
+    namespace f = fbx_eval::key_flags;
+    constexpr int32_t auto_clamped = 0x6108, user = f::interpolation_cubic | f::tangent_user;
+    constexpr int32_t weighted = f::weighted_right | f::weighted_next_left;
+    const int64_t times[] = {0, kSecond, 2 * kSecond, 3 * kSecond, 4 * kSecond, 5 * kSecond, 6 * kSecond};
+    const float values[] = {0, 10, 30, 20, 5, 5, 5};
+    const int32_t flags[] = {auto_clamped | weighted, user | weighted, auto_clamped,
+                             f::interpolation_cubic | f::tangent_tcb, auto_clamped};
+    const float half = std::bit_cast<float>(5000u | 5000u << 16);
+    const float data[] = {99, 8, half, 0, 7, -7, half, 0, 99, 98, 0, 0, 1, 2, 0, 0, 99, 98, 0, 0};
+    const int32_t refs[] = {1, 1, 1, 1, 3};
+    std::vector<curve_key> keys;
+    ASSERT_TRUE(fbx_eval::build_curve_keys(times, values, 7, flags, data, refs, 5, keys));
+    // Key 0: an end; 1: user, 8 in and 7 out; 2: a peak; 3 (TCB): (5 - 30) / 2 s; 4, 5: a
+    // plateau; 6: an end (its next-left side leads nowhere).
+    const double right[] = {0, 7, 0, -12.5, 0, 0, 0};
+    const double next_left[] = {8, 0, -12.5, 0, 0, 0, 98};
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_DOUBLE_EQ(keys[i].right_slope, right[i]) << i;
+        EXPECT_DOUBLE_EQ(keys[i].next_left_slope, next_left[i]) << i;
+    }
+    // Stored weights stay with user tangents only.
+    EXPECT_DOUBLE_EQ(keys[0].right_weight, 1.0 / 3.0);
+    EXPECT_DOUBLE_EQ(keys[0].next_left_weight, 5000.0 / 9999.0);
+    EXPECT_DOUBLE_EQ(keys[1].right_weight, 5000.0 / 9999.0);
+    EXPECT_DOUBLE_EQ(keys[1].next_left_weight, 1.0 / 3.0);
+}
+
+// Keys at 1 s (0), 2 s (4) and 3 s (6), linear: each mode before and after them.
+TEST(CurveTest, ExtrapolatesBeforeAndAfterTheKeysByTheirModes) {
+    using fbx_eval::extrapolation_mode;
+    const std::vector<curve_key> keys = {key(kSecond, 0, curve_interpolation::linear),
+                                         key(2 * kSecond, 4, curve_interpolation::linear),
+                                         key(3 * kSecond, 6, curve_interpolation::linear)};
+    const struct Case {
+        extrapolation_mode mode;
+        int32_t repetitions;
+        double at, expected;
+    } cases[] = {
+        {extrapolation_mode::constant, -1, 3.5, 6},
+        {extrapolation_mode::constant, -1, 0.5, 0},
+        {extrapolation_mode::repetition, -1, 3.5, 2},           // as at 1.5 s
+        {extrapolation_mode::repetition, -1, 5.5, 2},           // two spans on
+        {extrapolation_mode::repetition, -1, 0.5, 5},           // as at 2.5 s
+        {extrapolation_mode::repetition, -1, 5.0, 6},           // the end of a cycle
+        {extrapolation_mode::mirror_repetition, -1, 3.5, 5},    // back from the end: as at 2.5 s
+        {extrapolation_mode::mirror_repetition, -1, 5.5, 2},    // forth again: as at 1.5 s
+        {extrapolation_mode::mirror_repetition, -1, 0.5, 2},    // as at 1.5 s
+        {extrapolation_mode::mirror_repetition, -1, -1.5, 5},   // as at 2.5 s
+        {extrapolation_mode::keep_slope, -1, 4.5, 9},           // 6 + 1.5 s * 2/s
+        {extrapolation_mode::keep_slope, -1, 0.5, -2},          // 0 - 0.5 s * 4/s
+        {extrapolation_mode::relative_repetition, -1, 3.5, 8},  // 2 + 6
+        {extrapolation_mode::relative_repetition, -1, 5.5, 14}, // 2 + 2 * 6
+        {extrapolation_mode::relative_repetition, -1, 0.5, -1}, // 5 - 6
+        // Bounded: the value holds where the last cycle ends.
+        {extrapolation_mode::repetition, 1, 5.5, 6},
+        {extrapolation_mode::relative_repetition, 1, 5.5, 12},
+        {extrapolation_mode::relative_repetition, 1, -2.5, -6},
+        {extrapolation_mode::mirror_repetition, 1, 5.5, 0},
+        {extrapolation_mode::mirror_repetition, 2, 8.5, 6},
+        {extrapolation_mode::repetition, 0, 3.5, 6},
+        {extrapolation_mode::relative_repetition, 2, 4.5, 11}, // within the bound
+    };
+    for (const Case& c : cases) {
+        const fbx_eval::curve_extrapolation e{c.mode, c.repetitions};
+        const int64_t t = static_cast<int64_t>(c.at * kSecond);
+        EXPECT_NEAR(fbx_eval::evaluate_curve(keys.data(), keys.size(), t, -1, e, e), c.expected, 1e-9)
+            << "mode " << fbx_eval::extrapolation_letter(c.mode) << " x" << c.repetitions << " at " << c.at;
+    }
+    // Keep slope follows a cubic end on its tangent; a lone key holds in every mode.
+    std::vector<curve_key> cubic = {key(0, 1, curve_interpolation::cubic, 3, -2),
+                                    key(kSecond, 1, curve_interpolation::cubic)};
+    const fbx_eval::curve_extrapolation keep{extrapolation_mode::keep_slope, -1};
+    EXPECT_NEAR(fbx_eval::evaluate_curve(cubic.data(), 2, 2 * kSecond, 0, keep, keep), -1, 1e-9);
+    EXPECT_NEAR(fbx_eval::evaluate_curve(cubic.data(), 2, -kSecond, 0, keep, keep), -2, 1e-9);
+    for (extrapolation_mode m : {extrapolation_mode::repetition, extrapolation_mode::mirror_repetition,
+                                 extrapolation_mode::keep_slope, extrapolation_mode::relative_repetition})
+        EXPECT_EQ(fbx_eval::evaluate_curve(cubic.data(), 1, 5 * kSecond, 0, {m, -1}, {m, -1}), 1.0);
+    // Times at both ends of the tick range do not overflow.
+    const fbx_eval::curve_extrapolation repeat{extrapolation_mode::relative_repetition, -1};
+    EXPECT_TRUE(std::isfinite(fbx_eval::evaluate_curve(keys.data(), 3, INT64_MAX, 0, repeat, repeat)));
+    EXPECT_TRUE(std::isfinite(fbx_eval::evaluate_curve(keys.data(), 3, INT64_MIN, 0, repeat, repeat)));
+}
+
+TEST(CurveTest, ExtrapolationLettersAsFilesWriteThem) {
+    using fbx_eval::extrapolation_mode;
+    const struct {
+        char letter;
+        extrapolation_mode mode;
+    } letters[] = {{'C', extrapolation_mode::constant},
+                   {'R', extrapolation_mode::repetition},
+                   {'M', extrapolation_mode::mirror_repetition},
+                   {'K', extrapolation_mode::keep_slope},
+                   {'A', extrapolation_mode::relative_repetition}};
+    for (const auto& l : letters) {
+        EXPECT_EQ(fbx_eval::extrapolation_of_letter(l.letter), l.mode) << l.letter;
+        EXPECT_EQ(fbx_eval::extrapolation_letter(l.mode), l.letter);
+    }
+    EXPECT_EQ(fbx_eval::extrapolation_of_letter('?'), extrapolation_mode::constant);
 }
 
 // The two ASCII spellings of KeyAttrDataFloat: bit patterns as integers (3ds Max) and the

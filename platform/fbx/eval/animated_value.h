@@ -1,5 +1,5 @@
-// Animated property values: the curve node of an object's property in the current
-// animation stack's first layer, and the property's value at a time.
+// Animated property values: the curve node of an object's property in a layer, and the
+// property's value at a time in the current animation stack, every layer blended in.
 #pragma once
 
 #include "math/types.h"
@@ -11,10 +11,6 @@ class FbxBlendShapeChannel;
 
 namespace fbx_eval {
 
-// The first layer of the current animation stack of the object's scene; null when the
-// scene has no current stack or the stack no layer.
-FbxAnimLayer* current_layer(const FbxObject& object);
-
 // The curve node that animates `property` of `object` in `layer`; null when none does.
 FbxAnimCurveNode* property_curve_node(const FbxObject& object, const char* property,
                                       const FbxAnimLayer* layer);
@@ -23,9 +19,13 @@ FbxAnimCurveNode* property_curve_node(const FbxObject& object, const char* prope
 // DeformPercent, or (as 7.1 files store it) on the mesh's property named after the channel.
 FbxAnimCurveNode* weight_curve_node(const FbxBlendShapeChannel& channel, const FbxAnimLayer* layer);
 
-// The values of `property` at `time`: component i comes from channel i of its curve node
-// (its curve, else the channel's value); `count` components of `values` hold the static
-// value on entry and are left as they are where nothing animates them.
+// The values of `property` at `time` in the current animation stack. In each layer that
+// animates the property, component i comes from channel i of its curve node (its curve,
+// else the channel's value). The first layer's values replace the static ones; every
+// later layer blends over the result so far by its blend mode, its weight at `time` and
+// its accumulation modes ("Lcl Rotation" and "Lcl Scaling" blend as rotations and
+// scalings). `count` (at most 4) components of `values` hold the static value on entry and
+// are left as they are where nothing animates them.
 void evaluate_property(const FbxObject& object, const char* property, FbxTime time, double* values,
                        int count);
 

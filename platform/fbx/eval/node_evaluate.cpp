@@ -27,10 +27,13 @@ fbx_eval::transform_components components_at(const FbxNode& node, FbxTime time) 
     c.scaling = vector_at(node, node.LclScaling, time);
     c.rotation_offset = vector_of(node.RotationOffset);
     c.rotation_pivot = vector_of(node.RotationPivot);
-    c.pre_rotation = vector_of(node.PreRotation);
-    c.post_rotation = vector_of(node.PostRotation);
     c.scaling_offset = vector_of(node.ScalingOffset);
     c.scaling_pivot = vector_of(node.ScalingPivot);
+    // Without RotationActive the writing tools rotate in XYZ order, without pre- and
+    // post-rotation, whatever the node stores for them.
+    if (!node.RotationActive.Get()) return c;
+    c.pre_rotation = vector_of(node.PreRotation);
+    c.post_rotation = vector_of(node.PostRotation);
     int order = node.RotationOrder.Get();
     c.rotation_order =
         order >= 0 && order <= 6 ? static_cast<fbx_eval::euler_order>(order) : fbx_eval::euler_order::xyz;

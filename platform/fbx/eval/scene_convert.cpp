@@ -147,6 +147,12 @@ void FbxAxisSystem::ConvertScene(FbxScene* scene) const {
         node->RotationOffset.Set(
             FbxDouble3(moved_offset[0] - pivot[0], moved_offset[1] - pivot[1], moved_offset[2] - pivot[2]));
         node->LclTranslation.Set(dbl(apply_linear(change, node->LclTranslation.Get())));
+        if (!node->RotationActive.Get()) {
+            // The node turned in XYZ order without pre- and post-rotation; active, it still must.
+            node->PreRotation.Set(FbxDouble3(0, 0, 0));
+            node->PostRotation.Set(FbxDouble3(0, 0, 0));
+            node->RotationOrder.Set(0);
+        }
         const FbxAMatrix pre =
             change * fbx_eval::rotation_transform(vec(node->PreRotation.Get()), fbx_eval::euler_order::xyz);
         node->PreRotation.Set(dbl(pre.GetR()));

@@ -1,4 +1,5 @@
-// Evaluation of FBX animation curves: constant, linear and (weighted) cubic segments.
+// Evaluation of FBX animation curves: constant, linear and (weighted) cubic segments, made
+// auto tangents, and the extrapolation before the first key and after the last.
 #include "math/curve.h"
 
 #include <algorithm>
@@ -20,6 +21,13 @@ curve_interpolation interpolation_of(uint32_t f) {
                                               : curve_interpolation::constant;
     if (f & key_flags::interpolation_linear) return curve_interpolation::linear;
     return curve_interpolation::cubic;
+}
+
+// Auto and TCB tangents are made from the neighbouring keys; user ones are stored. A
+// constant key's 0x100 bit means "hold the next value", not auto.
+bool made_tangents(uint32_t f) {
+    if ((f & key_flags::interpolation_constant) || (f & key_flags::tangent_user)) return false;
+    return (f & (key_flags::tangent_auto | key_flags::tangent_tcb)) != 0;
 }
 
 double clamp_weight(double w) {
@@ -153,6 +161,7 @@ bool build_curve_keys(const int64_t* times, const float* values, size_t key_coun
         if (times[k] < times[k - 1]) return false;
 
     out.resize(key_count);
+    std::vector<bool> made(key_count); // the key's tangents are made, not stored
     size_t k = 0;
     for (size_t a = 0; a < attr_count; ++a) {
         const uint32_t f = static_cast<uint32_t>(flags[a]);
@@ -168,7 +177,18 @@ bool build_curve_keys(const int64_t* times, const float* values, size_t key_coun
             key.right_weight = (f & key_flags::weighted_right) ? unpack_key_weight(weights) : kThird;
             key.next_left_weight =
                 (f & key_flags::weighted_next_left) ? unpack_key_weight(weights >> 16) : kThird;
+            made[k] = made_tangents(f);
         }
+    }
+    // Made tangents: the key's own right side, and the left side of the segment ending on it.
+    for (size_t i = 0; i < key_count; ++i) {
+        if (!made[i]) continue;
+        const double slope = neighbour_slope(out, i);
+        out[i].right_slope = slope;
+        out[i].right_weight = kThird;
+        if (i == 0) continue;
+        out[i - 1].next_left_slope = slope;
+        out[i - 1].next_left_weight = kThird;
     }
     return true;
 }
@@ -220,8 +240,10 @@ std::vector<float> ascii_key_attr_data(const double* values, size_t count) {
     return out;
 }
 
-double evaluate_curve(const curve_key* keys, size_t key_count, int64_t time, double default_value) {
-    if (key_count == 0) return default_value;
+namespace {
+
+// The value at `time` within [first key, last key].
+double evaluate_inside(const curve_key* keys, size_t key_count, int64_t time) {
     if (time <= keys[0].time) return keys[0].value;
     if (time >= keys[key_count - 1].time) return keys[key_count - 1].value;
     // The segment [a, b) holding `time`: b is the first key later than it.
@@ -240,6 +262,119 @@ double evaluate_curve(const curve_key* keys, size_t key_count, int64_t time, dou
         break;
     }
     return evaluate_cubic(*a, *b, x);
+}
+
+// The slope (value per second) the curve has at its end: out of the first key (`at_start`)
+// or into the last.
+double end_slope(const curve_key* keys, size_t key_count, bool at_start) {
+    if (key_count < 2) return 0.0;
+    const curve_key& a = keys[at_start ? 0 : key_count - 2];
+    const curve_key& b = keys[at_start ? 1 : key_count - 1];
+    const double seconds = tick_span(a.time, b.time) / static_cast<double>(FbxTime::kTicksPerSecond);
+    switch (a.interpolation) {
+    case curve_interpolation::linear:
+        return seconds > 0.0 ? (b.value - a.value) / seconds : 0.0;
+    case curve_interpolation::cubic:
+        return at_start ? a.right_slope : a.next_left_slope;
+    default:
+        return 0.0;
+    }
+}
+
+// `distance` ticks beyond the end key (after the last key for `after`, before the first
+// otherwise), in the keyed span of `span` ticks: the time within the span that repeats
+// there, and how many spans away it lies.
+struct cycle_position {
+    int64_t time;
+    uint64_t cycle;
+};
+
+cycle_position cycle_of(const curve_key& first, const curve_key& last, uint64_t span, uint64_t distance,
+                        bool after, bool mirror) {
+    const uint64_t whole = distance / span, rest = distance % span;
+    const uint64_t cycle = whole + (rest != 0);
+    const uint64_t into = rest == 0 ? span : rest; // ticks into the cycle, (0, span]
+    // Odd cycles of a mirror run backwards from the end they start at.
+    const bool backwards = mirror && (cycle % 2 == 1);
+    const bool from_first = after != backwards;
+    const int64_t time = from_first ? static_cast<int64_t>(static_cast<uint64_t>(first.time) + into)
+                                    : static_cast<int64_t>(static_cast<uint64_t>(last.time) - into);
+    return {time, cycle};
+}
+
+double extrapolate(const curve_key* keys, size_t key_count, int64_t time, const curve_extrapolation& how,
+                   bool after) {
+    const curve_key& first = keys[0];
+    const curve_key& last = keys[key_count - 1];
+    const curve_key& end = after ? last : first;
+    uint64_t distance = after ? static_cast<uint64_t>(time) - static_cast<uint64_t>(last.time)
+                              : static_cast<uint64_t>(first.time) - static_cast<uint64_t>(time);
+    const uint64_t span = static_cast<uint64_t>(last.time) - static_cast<uint64_t>(first.time);
+    switch (how.mode) {
+    case extrapolation_mode::constant:
+        return end.value;
+    case extrapolation_mode::keep_slope: {
+        const double seconds = static_cast<double>(distance) / static_cast<double>(FbxTime::kTicksPerSecond);
+        return end.value + (after ? 1.0 : -1.0) * seconds * end_slope(keys, key_count, !after);
+    }
+    case extrapolation_mode::repetition:
+    case extrapolation_mode::mirror_repetition:
+    case extrapolation_mode::relative_repetition:
+        break;
+    }
+    if (span == 0) return end.value;
+    // A bounded repetition holds the value it reaches at the end of its last cycle.
+    if (const uint64_t cycles = static_cast<uint64_t>(how.repetitions);
+        how.repetitions >= 0 && distance / span >= cycles)
+        distance = cycles * span;
+    if (distance == 0) return end.value;
+    const bool mirror = how.mode == extrapolation_mode::mirror_repetition;
+    const cycle_position at = cycle_of(first, last, span, distance, after, mirror);
+    double value = evaluate_inside(keys, key_count, at.time);
+    if (how.mode == extrapolation_mode::relative_repetition)
+        value += (after ? 1.0 : -1.0) * static_cast<double>(at.cycle) * (last.value - first.value);
+    return value;
+}
+
+} // namespace
+
+extrapolation_mode extrapolation_of_letter(int64_t letter) {
+    switch (letter) {
+    case 'R':
+        return extrapolation_mode::repetition;
+    case 'M':
+        return extrapolation_mode::mirror_repetition;
+    case 'K':
+        return extrapolation_mode::keep_slope;
+    case 'A':
+        return extrapolation_mode::relative_repetition;
+    default:
+        return extrapolation_mode::constant;
+    }
+}
+
+char extrapolation_letter(extrapolation_mode mode) {
+    switch (mode) {
+    case extrapolation_mode::repetition:
+        return 'R';
+    case extrapolation_mode::mirror_repetition:
+        return 'M';
+    case extrapolation_mode::keep_slope:
+        return 'K';
+    case extrapolation_mode::relative_repetition:
+        return 'A';
+    case extrapolation_mode::constant:
+        break;
+    }
+    return 'C';
+}
+
+double evaluate_curve(const curve_key* keys, size_t key_count, int64_t time, double default_value,
+                      const curve_extrapolation& pre, const curve_extrapolation& post) {
+    if (key_count == 0) return default_value;
+    if (time < keys[0].time) return extrapolate(keys, key_count, time, pre, false);
+    if (time > keys[key_count - 1].time) return extrapolate(keys, key_count, time, post, true);
+    return evaluate_inside(keys, key_count, time);
 }
 
 } // namespace fbx_eval

@@ -47,6 +47,13 @@ double unpack_key_weight(uint32_t packed16);
 // slope, the packed weights (right in the low 16 bits, next-left in the high 16 bits of
 // the float's bit pattern), the packed velocities) and KeyAttrRefCount (how many
 // consecutive keys share each attribute). For an ASCII file, see ascii_key_attr_data.
+// The tangents of an auto key (auto or auto-clamped, not user) are made as the writing
+// tools make them, whatever the data holds there: the slope between the key's neighbours,
+// flat at the first and last key and where the key is a peak, a dip or on a plateau, with
+// the plain handle length (a stored weight is not used). TCB keys are made the same way
+// (their tension, continuity and bias are not used). A user tangent takes the stored
+// slope and, where flagged, weight. A key's left tangent is stored as its predecessor's
+// next-left one.
 // False, with `out` empty, when the counts disagree, a reference count is negative or the
 // key times decrease.
 bool build_curve_keys(const int64_t* times, const float* values, size_t key_count, const int32_t* flags,
@@ -71,9 +78,27 @@ bool build_curve_keys_v6(const double* list, size_t count, std::vector<curve_key
 // patterns; otherwise the values.
 std::vector<float> ascii_key_attr_data(const double* values, size_t count);
 
-// The curve's value at `time`: the first key's value before it, the last key's after it,
-// `default_value` for a curve without keys. Weighted cubic segments are Bezier curves in
-// time and value; unweighted ones are Hermite on the slopes.
-double evaluate_curve(const curve_key* keys, size_t key_count, int64_t time, double default_value);
+// How a curve goes on before its first key (pre) or after its last (post), as a file's
+// Pre-Extrapolation and Post-Extrapolation records say: Type 'C' constant (the end key's
+// value), 'R' repetition (the keyed span over and over), 'M' mirror repetition (forth and
+// back), 'K' keep slope (a line on the end key's tangent), 'A' relative repetition
+// (repetition, each cycle shifted by the last value minus the first); Repetition: how many
+// cycles before the value holds, negative for no end.
+enum class extrapolation_mode { constant, repetition, mirror_repetition, keep_slope, relative_repetition };
+
+struct curve_extrapolation {
+    extrapolation_mode mode = extrapolation_mode::constant;
+    int32_t repetitions = -1;
+};
+
+// The mode of a record's Type letter (constant for a letter it does not know), and back.
+extrapolation_mode extrapolation_of_letter(int64_t letter);
+char extrapolation_letter(extrapolation_mode mode);
+
+// The curve's value at `time`; `default_value` for a curve without keys. Before the first
+// key and after the last, `pre` and `post` say how it goes on. Weighted cubic segments are
+// Bezier curves in time and value; unweighted ones are Hermite on the slopes.
+double evaluate_curve(const curve_key* keys, size_t key_count, int64_t time, double default_value,
+                      const curve_extrapolation& pre = {}, const curve_extrapolation& post = {});
 
 } // namespace fbx_eval

@@ -29,6 +29,39 @@ mat3 rotation_z(double deg) {
     return {{{c, s, 0}, {-s, c, 0}, {0, 0, 1}}};
 }
 
+// Unit quaternions (w, x, y, z) of rotation matrices, and back.
+using quaternion = std::array<double, 4>;
+
+quaternion quaternion_of(const mat3& r) {
+    const auto& m = r.m;
+    const double trace = m[0][0] + m[1][1] + m[2][2];
+    quaternion q;
+    if (trace > 0.0) {
+        const double s = 2.0 * std::sqrt(trace + 1.0);
+        q = {0.25 * s, (m[1][2] - m[2][1]) / s, (m[2][0] - m[0][2]) / s, (m[0][1] - m[1][0]) / s};
+    } else if (m[0][0] >= m[1][1] && m[0][0] >= m[2][2]) {
+        const double s = 2.0 * std::sqrt(1.0 + m[0][0] - m[1][1] - m[2][2]);
+        q = {(m[1][2] - m[2][1]) / s, 0.25 * s, (m[0][1] + m[1][0]) / s, (m[0][2] + m[2][0]) / s};
+    } else if (m[1][1] >= m[2][2]) {
+        const double s = 2.0 * std::sqrt(1.0 + m[1][1] - m[0][0] - m[2][2]);
+        q = {(m[2][0] - m[0][2]) / s, (m[0][1] + m[1][0]) / s, 0.25 * s, (m[1][2] + m[2][1]) / s};
+    } else {
+        const double s = 2.0 * std::sqrt(1.0 + m[2][2] - m[0][0] - m[1][1]);
+        q = {(m[0][1] - m[1][0]) / s, (m[0][2] + m[2][0]) / s, (m[1][2] + m[2][1]) / s, 0.25 * s};
+    }
+    return q;
+}
+
+mat3 matrix_of(quaternion q) {
+    const double n = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
+    for (double& c : q)
+        c /= n;
+    const double w = q[0], x = q[1], y = q[2], z = q[3];
+    return {{{1 - 2 * (y * y + z * z), 2 * (x * y + w * z), 2 * (x * z - w * y)},
+             {2 * (x * y - w * z), 1 - 2 * (x * x + z * z), 2 * (y * z + w * x)},
+             {2 * (x * z + w * y), 2 * (y * z - w * x), 1 - 2 * (x * x + y * y)}}};
+}
+
 } // namespace
 
 mat3 mat3::operator*(const mat3& o) const {
@@ -115,6 +148,27 @@ scale_rotation split_scale_rotation(const mat3& a) {
             out.rotation.m[i][j] = len > 0.0 ? a.m[i][j] / out.scale[i] : (i == j ? 1.0 : 0.0);
     }
     return out;
+}
+
+mat3 interpolate_rotation(const mat3& a, const mat3& b, double t) {
+    const quaternion qa = quaternion_of(a);
+    quaternion qb = quaternion_of(b);
+    double cosine = qa[0] * qb[0] + qa[1] * qb[1] + qa[2] * qb[2] + qa[3] * qb[3];
+    if (cosine < 0.0) { // q and -q are the same rotation: take the shorter way
+        for (double& c : qb)
+            c = -c;
+        cosine = -cosine;
+    }
+    double wa = 1.0 - t, wb = t;
+    if (cosine < 1.0 - 1e-12) {
+        const double angle = std::acos(std::min(cosine, 1.0));
+        wa = std::sin((1.0 - t) * angle) / std::sin(angle);
+        wb = std::sin(t * angle) / std::sin(angle);
+    }
+    quaternion q;
+    for (int i = 0; i < 4; ++i)
+        q[i] = wa * qa[i] + wb * qb[i];
+    return matrix_of(q);
 }
 
 vec3 euler_xyz_degrees(const mat3& r) {

@@ -39,6 +39,10 @@ struct scale_rotation {
 };
 scale_rotation split_scale_rotation(const mat3& a);
 
+// The rotation a fraction `t` of the way from rotation `a` to rotation `b` along the
+// shorter arc, turning at a constant rate (0 gives a, 1 gives b).
+mat3 interpolate_rotation(const mat3& a, const mat3& b, double t);
+
 // XYZ Euler angles in degrees of a rotation (x, z within [-180, 180], y within [-90, 90]);
 // at y = +-90 the rotation about Z is 0 and X carries the rest.
 vec3 euler_xyz_degrees(const mat3& rotation);

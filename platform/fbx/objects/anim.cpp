@@ -58,4 +58,6 @@ void FbxAnimCurve::copy_to(FbxObject& target) const {
     t.key_attr_flags = key_attr_flags;
     t.key_attr_data = key_attr_data;
     t.key_attr_ref_count = key_attr_ref_count;
+    t.pre_extrapolation = pre_extrapolation;
+    t.post_extrapolation = post_extrapolation;
 }

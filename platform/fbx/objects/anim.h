@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "math/curve.h"
 #include "math/types.h"
 #include "objects/object.h"
 
@@ -32,8 +33,19 @@ class FbxAnimStack : public FbxObject {
     FbxAnimStack(FbxManager* manager, const char* name) : FbxObject(manager, name) {}
 };
 
+// One layer of a stack. The layers of a stack apply in order, each over the result of
+// those before it, as its blend mode says: 0 additive, 1 override, 2 override letting the
+// layers below show through by the weight's remainder. Weight is in percent (animatable);
+// the accumulation modes say how an additive or blended layer combines rotations (0 as
+// whole rotations, 1 channel by channel) and scalings (0 multiplying, 1 adding).
 class FbxAnimLayer : public FbxObject {
     FBX_OBJECT_CLASS(FbxAnimLayer, FbxObject)
+  public:
+    FbxPropertyT<double> Weight{this, "Weight", 100.0};
+    FbxPropertyT<int> BlendMode{this, "BlendMode", 0};
+    FbxPropertyT<int> RotationAccumulationMode{this, "RotationAccumulationMode", 0};
+    FbxPropertyT<int> ScaleAccumulationMode{this, "ScaleAccumulationMode", 0};
+
   protected:
     FbxAnimLayer(FbxManager* manager, const char* name) : FbxObject(manager, name) {}
 };
@@ -61,8 +73,8 @@ class FbxAnimCurve : public FbxObject {
     int KeyGetCount() const { return static_cast<int>(key_times.size()); }
     FbxTime KeyGetTime(int index) const { return FbxTime(key_times[index]); }
     float KeyGetValue(int index) const { return key_values[index]; }
-    // The curve's value at `time`: the first key's value before it, the last key's after
-    // it, the default value without keys or with keys that do not decode.
+    // The curve's value at `time` (before the first key and after the last as the
+    // extrapolations say); the default value without keys or with keys that do not decode.
     float Evaluate(FbxTime time, int* last = nullptr) const;
     double evaluate(FbxTime time) const;
 
@@ -76,6 +88,7 @@ class FbxAnimCurve : public FbxObject {
     std::vector<int32_t> key_attr_flags;
     std::vector<float> key_attr_data;
     std::vector<int32_t> key_attr_ref_count;
+    fbx_eval::curve_extrapolation pre_extrapolation, post_extrapolation;
     void copy_to(FbxObject& target) const override;
 
   protected:

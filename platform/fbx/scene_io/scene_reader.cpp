@@ -2,7 +2,9 @@
 // store alike (properties, clusters, textures, curves, poses, takes), and the entry.
 #include "scene_io/scene_reader.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "math/curve.h"
 #include "objects/anim.h"
@@ -176,6 +178,18 @@ void read_texture(FbxFileTexture& texture, const record& rec) {
     keep_children(texture, rec, {"FileName", "RelativeFilename"});
 }
 
+// A Pre-Extrapolation or Post-Extrapolation record: Type (a letter) and Repetition.
+fbx_eval::curve_extrapolation read_extrapolation(const record& rec) {
+    fbx_eval::curve_extrapolation out;
+    if (const record* t = find_child(rec, "Type")) {
+        const std::string word = string_value(*t);
+        out.mode = fbx_eval::extrapolation_of_letter(word.empty() ? int_value(*t, 0, 'C') : word[0]);
+    }
+    if (const record* n = find_child(rec, "Repetition"))
+        out.repetitions = static_cast<int32_t>(std::clamp<int64_t>(int_value(*n, 0, -1), -1, INT32_MAX));
+    return out;
+}
+
 void read_anim_curve(reader& r, FbxAnimCurve& curve, const record& rec) {
     std::vector<int64_t> ints;
     std::vector<double> reals;
@@ -198,6 +212,10 @@ void read_anim_curve(reader& r, FbxAnimCurve& curve, const record& rec) {
     }
     if (const record* c = find_child(rec, "KeyAttrRefCount"); c && read_integers(*c, ints))
         curve.key_attr_ref_count.assign(ints.begin(), ints.end());
+    if (const record* c = find_child(rec, "Pre-Extrapolation"))
+        curve.pre_extrapolation = read_extrapolation(*c);
+    if (const record* c = find_child(rec, "Post-Extrapolation"))
+        curve.post_extrapolation = read_extrapolation(*c);
     if (curve.key_times.size() != curve.key_values.size()) {
         r.warn(std::string("Curve \"") + curve.GetName() +
                "\": key times and values differ in number; cut to the shorter");
@@ -207,7 +225,7 @@ void read_anim_curve(reader& r, FbxAnimCurve& curve, const record& rec) {
     }
     keep_children(curve, rec,
                   {"Default", "KeyVer", "KeyTime", "KeyValueFloat", "KeyAttrFlags", "KeyAttrDataFloat",
-                   "KeyAttrRefCount"});
+                   "KeyAttrRefCount", "Pre-Extrapolation", "Post-Extrapolation"});
 }
 
 void read_pose(reader& r, FbxPose& pose, const record& rec) {

@@ -306,6 +306,16 @@ void write_pose(const writer& w, const FbxPose& pose, record& out) {
         out.children.push_back(std::move(n));
 }
 
+// Written where the curve does not simply hold its end values.
+void write_extrapolation(const char* name, const fbx_eval::curve_extrapolation& e, record& out) {
+    if (e.mode == fbx_eval::extrapolation_mode::constant && e.repetitions < 0) return;
+    record r = make(name, {});
+    fbx_io::value type{fbx_io::value_type::boolean, int64_t(fbx_eval::extrapolation_letter(e.mode))};
+    r.children.push_back(make("Type", {type}));
+    r.children.push_back(make("Repetition", {of_int(e.repetitions)}));
+    out.children.push_back(std::move(r));
+}
+
 void write_curve(const FbxAnimCurve& c, record& out) {
     out.children.push_back(make("Default", {of_double(c.default_value)}));
     out.children.push_back(make("KeyVer", {of_int(c.key_version)}));
@@ -314,6 +324,8 @@ void write_curve(const FbxAnimCurve& c, record& out) {
     out.children.push_back(make("KeyAttrFlags", {of_ints(c.key_attr_flags)}));
     out.children.push_back(make("KeyAttrDataFloat", {of_floats(c.key_attr_data)}));
     out.children.push_back(make("KeyAttrRefCount", {of_ints(c.key_attr_ref_count)}));
+    write_extrapolation("Pre-Extrapolation", c.pre_extrapolation, out);
+    write_extrapolation("Post-Extrapolation", c.post_extrapolation, out);
 }
 
 void write_object_data(const writer& w, const FbxObject& o, record& out) {

@@ -1,0 +1,186 @@
+#!/usr/bin/env python3
+"""Reduces a scene with trimbatch and checks in Blender that the saved scene reads as the input:
+same size and pose at rest and at the first, middle and last frame of every action, same bones,
+vertex groups with weights summing to 1, shape keys with their weights, materials with their
+textures resolving, UV layers, colour layers and custom normals.
+
+  check_saved_scene.py --trimbatch T --input scene.fbx --out-dir D [--reference twin.fbx]
+                       [--percent 50%] [--format 0]
+
+The reference is what Blender reads the input as; give the same scene in a version Blender reads
+where it does not read the input (FBX 6.1, ASCII), or "none" where there is no such version:
+then the saved scene only has to open. Exit 0: same; 1: differences; 77: skipped."""
+import argparse
+import json
+import os
+import shutil
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SKIP = 77
+
+
+def summarize(blender, path, out_json):
+    cmd = [blender, "-b", "--factory-startup", "--python-exit-code", "3",
+           "--python", os.path.join(HERE, "blender_summary.py"), "--", path, out_json]
+    run = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    if run.returncode != 0 or not os.path.isfile(out_json):
+        return None, run.stdout[-3000:]
+    with open(out_json) as f:
+        return json.load(f), run.stdout
+
+
+def box_close(a, b, tolerance):
+    """Boxes equal within `tolerance` times the reference box's diagonal."""
+    if a is None or b is None:
+        return a is None and b is None
+    diagonal = sum((b[1][i] - b[0][i]) ** 2 for i in range(3)) ** 0.5
+    limit = max(tolerance * diagonal, 1e-6)
+    return all(abs(a[k][i] - b[k][i]) <= limit for k in range(2) for i in range(3))
+
+
+def fmt_box(b):
+    return "none" if b is None else "(%s)-(%s)" % tuple(
+        ",".join("%.4g" % v for v in corner) for corner in b)
+
+
+def compare(ref, out, boxes, tolerance):
+    """What differs between the reference's summary and the output's; `boxes` is the summary
+    whose bounding boxes are compared (the output's, or one saved at another percentage)."""
+    problems = []
+    if not box_close(boxes["rest_box"], ref["rest_box"], tolerance):
+        problems.append("rest box %s, expected %s" % (fmt_box(boxes["rest_box"]), fmt_box(ref["rest_box"])))
+    for stack, r in ref["stacks"].items():
+        o = boxes["stacks"].get(stack)
+        if o is None:
+            problems.append("action '%s' missing (have %s)" % (stack, sorted(out["stacks"])))
+            continue
+        if any(abs(x - y) > 0.5 for x, y in zip(o["frames"], r["frames"])):
+            problems.append("action '%s' spans frames %s, expected %s" % (stack, o["frames"], r["frames"]))
+            continue
+        for frame, box in r["boxes"].items():
+            if not box_close(o["boxes"].get(frame), box, tolerance):
+                problems.append("action '%s' frame %s: box %s, expected %s" % (
+                    stack, frame, fmt_box(o["boxes"].get(frame)), fmt_box(box)))
+    for name, bones in ref["armatures"].items():
+        if out["armatures"].get(name) != bones:
+            problems.append("armature '%s': bones %s, expected %s" % (name, out["armatures"].get(name), bones))
+    for name, r in ref["meshes"].items():
+        o = out["meshes"].get(name)
+        if o is None:
+            problems.append("mesh '%s' missing (have %s)" % (name, sorted(out["meshes"])))
+            continue
+        where = "mesh '%s': " % name
+        if o["parent"] != r["parent"]:
+            problems.append(where + "parent %s, expected %s" % (o["parent"], r["parent"]))
+        if sorted(o["vertex_groups"]) != sorted(r["vertex_groups"]):
+            problems.append(where + "vertex groups %s, expected %s" % (o["vertex_groups"], r["vertex_groups"]))
+        if r["weight_sum_range"] and r["weight_sum_range"][0] > 0.98:
+            s = o["weight_sum_range"]
+            if not s or s[0] < 0.98 or s[1] > 1.02:
+                problems.append(where + "weights sum to %s, expected 1" % s)
+        for key, rk in r["shape_keys"].items():
+            ok = o["shape_keys"].get(key)
+            if ok is None:
+                problems.append(where + "shape key '%s' missing" % key)
+                continue
+            if abs(ok["value"] - rk["value"]) > 1e-3:
+                problems.append(where + "shape key '%s' value %g, expected %g" % (key, ok["value"], rk["value"]))
+            if rk["largest_offset"] > 1e-6 and ok["largest_offset"] < 0.5 * rk["largest_offset"]:
+                problems.append(where + "shape key '%s' moves points by %g, expected about %g" % (
+                    key, ok["largest_offset"], rk["largest_offset"]))
+        if sorted(o["materials"]) != sorted(r["materials"]):
+            problems.append(where + "materials %s, expected %s" % (sorted(o["materials"]), sorted(r["materials"])))
+        for mat, rm in r["materials"].items():
+            om = o["materials"].get(mat)
+            if om is None:
+                continue
+            if any(i["resolves"] for i in rm["images"]) and not any(i["resolves"] for i in om["images"]):
+                problems.append(where + "material '%s': textures %s do not resolve" % (mat, om["images"]))
+            if rm["alpha"] > 0.99 and om["alpha"] < 0.99:
+                problems.append(where + "material '%s' has alpha %g, expected opaque" % (mat, om["alpha"]))
+        # A body keeps two UV sets, saved as "diffuseuv" and "diffuseuv2".
+        if len(o["uv_layers"]) != min(len(r["uv_layers"]), 2):
+            problems.append(where + "UV layers %s, expected %d of %s" % (
+                o["uv_layers"], min(len(r["uv_layers"]), 2), r["uv_layers"]))
+        if o["color_layers"] != r["color_layers"]:
+            problems.append(where + "%d colour layers, expected %d" % (o["color_layers"], r["color_layers"]))
+        if r["custom_normals"] and not o["custom_normals"]:
+            problems.append(where + "custom normals lost")
+    return problems
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--trimbatch", required=True)
+    p.add_argument("--input", required=True)
+    p.add_argument("--reference")
+    p.add_argument("--out-dir", required=True)
+    p.add_argument("--percent", default="50%")
+    p.add_argument("--format", default="0")
+    p.add_argument("--tolerance", type=float, default=0.005)
+    # Meshes so coarse (a cube) that the reduction itself moves their box: boxes are compared on
+    # an output saved at this percentage instead.
+    p.add_argument("--box-percent")
+    a = p.parse_args()
+
+    blender = shutil.which("blender")
+    if not blender:
+        print("SKIP: Blender is not installed (apt-get install blender)")
+        return SKIP
+    if not os.path.isfile(a.input):
+        print("SKIP: %s is absent" % a.input)
+        return SKIP
+    os.makedirs(a.out_dir, exist_ok=True)
+    base = os.path.splitext(os.path.basename(a.input))[0]
+    ext = {"0": ".fbx", "1": ".fbx", "2": ".dae", "3": ".fbx", "4": ".fbx", "5": ".obj", "6": ".dxf"}[a.format]
+
+    def reduce(percent):
+        output = os.path.join(a.out_dir, base + "_" + percent.rstrip("%") + ext)
+        if os.path.exists(output):
+            os.remove(output)
+        run = subprocess.run([a.trimbatch, "-t", percent, "-f", a.format, "-i", a.input, "-o", output],
+                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        if run.returncode != 0 or not os.path.isfile(output):
+            print("trimbatch -t %s failed (exit %d):\n%s" % (percent, run.returncode, run.stdout))
+            return None
+        return output
+
+    output = reduce(a.percent)
+    if output is None:
+        return 1
+
+    if a.reference == "none":  # no version of the scene Blender reads: the output must still open
+        out, log = summarize(blender, output, os.path.join(a.out_dir, base + ".out.json"))
+        if out is None or not out["meshes"]:
+            print("Blender does not read the saved scene %s, or finds no mesh:\n%s" % (output, log))
+            return 1
+        print("%s: read by Blender, meshes %s" % (output, sorted(out["meshes"])))
+        return 0
+    ref, log = summarize(blender, a.reference or a.input, os.path.join(a.out_dir, base + ".in.json"))
+    if ref is None:
+        print("SKIP: Blender does not read %s:\n%s" % (a.reference or a.input, log))
+        return SKIP
+    out, log = summarize(blender, output, os.path.join(a.out_dir, base + ".out.json"))
+    if out is None:
+        print("Blender does not read the saved scene %s:\n%s" % (output, log))
+        return 1
+    boxes = out
+    if a.box_percent and a.box_percent != a.percent:
+        box_output = reduce(a.box_percent)
+        if box_output is None:
+            return 1
+        boxes, log = summarize(blender, box_output, os.path.join(a.out_dir, base + ".box.json"))
+        if boxes is None:
+            print("Blender does not read the saved scene %s:\n%s" % (box_output, log))
+            return 1
+    problems = compare(ref, out, boxes, a.tolerance)
+    for line in problems:
+        print(line)
+    print("%s: %s" % (output, "same as the input in Blender" if not problems else "%d differences" % len(problems)))
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
