@@ -60,7 +60,8 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
         icon->labelsize(24);
         icon->labelcolor(look.color == FL_YELLOW ? FL_BLACK : FL_WHITE);
     }
-    Fl_Box* label = new Fl_Box(20 + icon_w, 20, text_w, text_h);
+    // A left-aligned label is drawn 3 pixels in from each side: the box is that much wider.
+    Fl_Box* label = new Fl_Box(20 + icon_w - 3, 20, text_w + 6, text_h);
     label->copy_label(message);
     label->labelsize(12);
     label->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);

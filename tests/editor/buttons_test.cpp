@@ -136,12 +136,11 @@ TEST_F(Buttons, PressedButtonShowsPictureAndCaptionOnePixelDownRight) {
     GetWindowRect(item(IDC_SAVE_MESH), &r);
     x_test::picture released = x_test::screenshot(display());
     POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    x_test::xdotool(display(), {"mousemove", "--sync", std::to_string(centre.x), std::to_string(centre.y), "mousedown", "1"});
-    pump(0.2);
+    drive({{"mousemove", std::to_string(centre.x), std::to_string(centre.y)}, {"mousedown", "1"}});
+    pump(0.15);
     x_test::picture pressed = x_test::screenshot(display(), x_test::output_folder() + "/editor-pressed.png");
     // Released away from the button: no click.
-    x_test::xdotool(display(), {"mousemove", "--sync", "5", "5", "mouseup", "1"});
-    pump(0.1);
+    drive({{"mousemove", "5", "5"}, {"mouseup", "1"}});
     ASSERT_GT(released.width, 0);
     ASSERT_GT(pressed.width, 0);
     int differing = 0, checked = 0;

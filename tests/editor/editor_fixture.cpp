@@ -119,8 +119,18 @@ POINT editor_window::screen_point(int id, int x, int y) const {
 
 void editor_window::mouse_to(int id, int x, int y) {
     POINT p = screen_point(id, x, y);
-    x_test::xdotool(display(), {"mousemove", "--sync", std::to_string(p.x), std::to_string(p.y)});
+    x_test::move_pointer(display(), p.x, p.y);
     pump(0.05);
+}
+
+void editor_window::drive(const std::vector<std::vector<std::string>>& steps) {
+    for (const std::vector<std::string>& step : steps) {
+        if (step.size() == 3 && step[0] == "mousemove")
+            x_test::move_pointer(display(), std::stoi(step[1]), std::stoi(step[2]));
+        else
+            x_test::xdotool(display(), step);
+        pump(0.05);
+    }
 }
 
 } // namespace editor_test

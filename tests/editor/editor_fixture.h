@@ -51,6 +51,9 @@ class editor_window : public testing::Test {
     POINT screen_point(int id, int x, int y) const;
     // Moves the mouse there (xdotool) and pumps until the move arrived.
     void mouse_to(int id, int x, int y);
+    // xdotool steps, one at a time with the loop running between them, as a hand moves the
+    // mouse; a step "mousemove X Y" waits until the pointer is at that screen point.
+    void drive(const std::vector<std::vector<std::string>>& steps);
 
     HWND dialog = nullptr;
     unsigned long x_window = 0;

@@ -48,19 +48,14 @@ TEST_F(Input, MouseAndWheelBeforeASceneChangeNothing) {
     record_messages();
     RECT v;
     GetWindowRect(item(IDC_VIEWPORT), &v);
-    // One step at a time, with the loop running between them, as a hand moves the mouse.
-    for (const std::vector<std::string>& step : std::vector<std::vector<std::string>>{
-             {"mousemove", "--sync", std::to_string(v.left + 100), std::to_string(v.top + 100)},
-             {"mousedown", "1"},
-             {"mousemove", "--sync", std::to_string(v.left + 140), std::to_string(v.top + 120)},
-             {"mousemove", "--sync", std::to_string(v.left + 180), std::to_string(v.top + 140)},
-             {"mouseup", "1"},
-             {"click", "4"},
-             {"click", "5"},
-             {"click", "5"}}) {
-        x_test::xdotool(display(), step);
-        pump(0.05);
-    }
+    drive({{"mousemove", std::to_string(v.left + 100), std::to_string(v.top + 100)},
+           {"mousedown", "1"},
+           {"mousemove", std::to_string(v.left + 140), std::to_string(v.top + 120)},
+           {"mousemove", std::to_string(v.left + 180), std::to_string(v.top + 140)},
+           {"mouseup", "1"},
+           {"click", "4"},
+           {"click", "5"},
+           {"click", "5"}});
     pump(0.3);
     // The viewport takes no mouse: the press, the drag and the wheel reach the dialog...
     ASSERT_EQ(log.count(WM_LBUTTONDOWN), 1u);
@@ -88,9 +83,8 @@ TEST_F(Input, DisplayModesAndPlayWithoutASceneDoNothing) {
     for (int id : {IDC_WIRE_FRAME, IDC_FLAT_LINE, IDC_SMOOTH_MODE, IDC_PLAY}) {
         RECT r;
         GetWindowRect(item(id), &r);
-        x_test::xdotool(display(), {"mousemove", "--sync", std::to_string((r.left + r.right) / 2),
-                                    std::to_string((r.top + r.bottom) / 2), "click", "1"});
-        pump(0.1);
+        drive({{"mousemove", std::to_string((r.left + r.right) / 2), std::to_string((r.top + r.bottom) / 2)},
+               {"click", "1"}});
     }
     pump(0.2);
     EXPECT_EQ(log.count(WM_COMMAND, MAKEWPARAM(IDC_WIRE_FRAME, BN_CLICKED)), 1u);
@@ -105,15 +99,11 @@ TEST_F(Input, SliderMovesEndWithTheFocusOnTheViewport) {
     RECT r;
     GetWindowRect(item(IDC_ANIM_SLIDER), &r);
     int y = (r.top + r.bottom) / 2;
-    for (const std::vector<std::string>& step : std::vector<std::vector<std::string>>{
-             {"mousemove", "--sync", std::to_string(r.left + 8), std::to_string(y)},
-             {"mousedown", "1"},
-             {"mousemove", "--sync", std::to_string(r.left + 60), std::to_string(y)},
-             {"mousemove", "--sync", std::to_string(r.left + 120), std::to_string(y)},
-             {"mouseup", "1"}}) {
-        x_test::xdotool(display(), step);
-        pump(0.05);
-    }
+    drive({{"mousemove", std::to_string(r.left + 8), std::to_string(y)},
+           {"mousedown", "1"},
+           {"mousemove", std::to_string(r.left + 60), std::to_string(y)},
+           {"mousemove", std::to_string(r.left + 120), std::to_string(y)},
+           {"mouseup", "1"}});
     pump(0.2);
     std::vector<WORD> codes;
     for (const auto& e : log.entries)

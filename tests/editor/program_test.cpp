@@ -34,8 +34,8 @@ TEST(Program, ShowsItsWindowAndTheCloseBoxEndsItWithZero) {
     EXPECT_EQ(h % 45, 0);
     x_test::screenshot(display(), x_test::output_folder() + "/program-window.png");
     // Enter and Escape leave it running.
-    x_test::xdotool(display(), {"mousemove", "--sync", std::to_string(x + w / 2), std::to_string(y + h / 2), "key",
-                                "Return", "Escape"});
+    x_test::move_pointer(display(), x + w / 2, y + h / 2);
+    x_test::xdotool(display(), {"key", "Return", "Escape"});
     EXPECT_EQ(editor.wait(0.5), -1);
     ASSERT_TRUE(x_test::close_window(display(), window));
     EXPECT_EQ(editor.wait(20), 0) << editor.output();
@@ -55,13 +55,15 @@ TEST(Program, WithoutOpenGlTwoMessageBoxesThenExitZero) {
     x_test::screenshot(d, x_test::output_folder() + "/program-no-glx-1.png");
     int x, y, w, h;
     ASSERT_TRUE(x_test::window_geometry(d, first, x, y, w, h));
-    x_test::xdotool(d, {"mousemove", "--sync", std::to_string(x + w / 2), std::to_string(y + h / 2), "key", "Return"});
+    x_test::move_pointer(d, x + w / 2, y + h / 2);
+    x_test::xdotool(d, {"key", "Return"});
 
     unsigned long second = x_test::find_window(d, "SHUTDOWN ERROR", 30);
     ASSERT_NE(second, 0u) << editor.output();
     x_test::screenshot(d, x_test::output_folder() + "/program-no-glx-2.png");
     ASSERT_TRUE(x_test::window_geometry(d, second, x, y, w, h));
-    x_test::xdotool(d, {"mousemove", "--sync", std::to_string(x + w / 2), std::to_string(y + h / 2), "key", "Return"});
+    x_test::move_pointer(d, x + w / 2, y + h / 2);
+    x_test::xdotool(d, {"key", "Return"});
     EXPECT_EQ(editor.wait(20), 0) << editor.output();
 }
 

@@ -102,6 +102,15 @@ std::string name_of(Display* d, Window w) {
 
 } // namespace
 
+bool xvfb_installed() {
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path ? path : "");
+    std::string folder;
+    while (std::getline(folders, folder, ':'))
+        if (!folder.empty() && access((folder + "/Xvfb").c_str(), X_OK) == 0) return true;
+    return false;
+}
+
 x_server::x_server(bool glx) {
     int fds[2];
     if (pipe(fds) != 0) return;
@@ -196,6 +205,31 @@ bool xdotool(const std::string& display, const std::vector<std::string>& argumen
     command.insert(command.end(), arguments.begin(), arguments.end());
     run_result r = run(command, display, 30);
     return r.finished && r.exit_code == 0;
+}
+
+namespace {
+
+bool pointer_at(Display* d, int x, int y) {
+    Window root, child;
+    int root_x = -1, root_y = -1, window_x, window_y;
+    unsigned mask;
+    return XQueryPointer(d, DefaultRootWindow(d), &root, &child, &root_x, &root_y, &window_x, &window_y, &mask) &&
+           root_x == x && root_y == y;
+}
+
+} // namespace
+
+bool move_pointer(const std::string& display, int x, int y) {
+    Display* d = open(display);
+    if (!d) return false;
+    bool there = pointer_at(d, x, y);
+    if (!there && xdotool(display, {"mousemove", std::to_string(x), std::to_string(y)})) {
+        auto deadline = clock::now() + std::chrono::seconds(5);
+        while (!(there = pointer_at(d, x, y)) && clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    XCloseDisplay(d);
+    return there;
 }
 
 picture screenshot(const std::string& display, const std::string& png_path) {

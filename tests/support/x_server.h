@@ -8,6 +8,9 @@
 
 namespace x_test {
 
+// Xvfb is on the PATH.
+bool xvfb_installed();
+
 // Starts Xvfb with a 1600 x 1200 x 24 screen; without the GLX extension when glx is false.
 class x_server {
   public:
@@ -57,6 +60,9 @@ class background_program {
 
 // xdotool with these arguments on the display; true when it succeeded.
 bool xdotool(const std::string& display, const std::vector<std::string>& arguments);
+// Moves the pointer to the screen point with xdotool and waits until it is there. (xdotool's
+// own --sync waits for a motion that never comes when the pointer is already at that point.)
+bool move_pointer(const std::string& display, int x, int y);
 
 // An RGB picture read back from the screen.
 struct picture {

@@ -1,5 +1,7 @@
 // The main of a GUI test program: every test of the process runs with DISPLAY on an Xvfb of
-// its own, started before the first test (not when ctest only lists the tests).
+// its own, started before the first test (not when ctest only lists the tests). Built twice:
+// with GLX, and without it (TRIMVIEW_X_WITHOUT_GLX) for the tests of a display with no OpenGL.
+// Without Xvfb on the machine every test is skipped, saying so.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,10 +11,18 @@
 
 namespace {
 
+#ifdef TRIMVIEW_X_WITHOUT_GLX
+constexpr bool with_glx = false;
+#else
+constexpr bool with_glx = true;
+#endif
+
 class x_environment : public testing::Environment {
   public:
     void SetUp() override {
-        server_ = std::make_unique<x_test::x_server>(true);
+        if (!x_test::xvfb_installed())
+            GTEST_SKIP() << "Xvfb is not installed (Debian: apt-get install xvfb); the window tests need it";
+        server_ = std::make_unique<x_test::x_server>(with_glx);
         ASSERT_TRUE(server_->running()) << "Xvfb could not be started";
         setenv("DISPLAY", server_->display().c_str(), 1);
     }
