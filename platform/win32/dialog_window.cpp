@@ -1,6 +1,6 @@
 // The FLTK window of a dialog: its events become the messages of the dialog's procedure.
 // Mouse messages reach the dialog where no control takes the mouse; Enter and Escape that no
-// control uses become IDOK and IDCANCEL; the close box is SC_CLOSE; painting is WM_PAINT;
+// control uses become IDOK and IDCANCEL; the close box and Alt+F4 are SC_CLOSE; painting is WM_PAINT;
 // a new client size is WM_SIZE.
 #include <FL/Fl.H>
 
@@ -92,6 +92,12 @@ int dialog_window::handle(int event) {
             int command = key == FL_Escape ? IDCANCEL : IDOK;
             SendMessageA(hwnd_, WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(command), BN_CLICKED),
                          reinterpret_cast<LPARAM>(GetDlgItem(hwnd_, command)));
+            return 1;
+        }
+        // Alt+F4 is the system menu's Close, which a window manager would otherwise give.
+        bool alt_only = (Fl::event_state() & (FL_SHIFT | FL_CTRL | FL_ALT | FL_META)) == FL_ALT;
+        if (alt_only && key == FL_F + 4) {
+            SendMessageA(hwnd_, WM_SYSCOMMAND, SC_CLOSE, 0);
             return 1;
         }
         return Fl_Double_Window::handle(event);

@@ -42,6 +42,16 @@ TEST_F(Input, EnterAndEscapeDoNothing) {
     EXPECT_EQ(SendMessageA(item(IDC_PROTECT_BOUNDARY), BM_GETCHECK, 0, 0), static_cast<LRESULT>(BST_CHECKED));
 }
 
+TEST_F(Input, AltF4ClosesTheDialog) {
+    record_messages();
+    mouse_to(IDC_VIEWPORT, 20, 20);
+    x_test::xdotool(display(), {"key", "alt+F4"});
+    ASSERT_TRUE(pump_until([&] { return !IsWindowVisible(dialog); }, 5));
+    EXPECT_EQ(log.count(WM_SYSCOMMAND, SC_CLOSE), 1u);
+    EXPECT_EQ(log.count(WM_CLOSE), 1u);
+    EXPECT_EQ(gl_render_context, nullptr);
+}
+
 TEST_F(Input, MouseAndWheelBeforeASceneChangeNothing) {
     ASSERT_FALSE(scene_loaded());
     camera_state before(camera());
