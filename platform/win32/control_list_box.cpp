@@ -26,6 +26,18 @@ void selection_changed(Fl_Widget*, void* data) {
     if (c && (c->style & LBS_NOTIFY)) notify_parent(c, LBN_SELCHANGE);
 }
 
+// FLTK's browsers keep the height of a line to themselves.
+template <class Browser> class list_widget : public Browser {
+  public:
+    list_widget() : Browser(0, 0, 0, 0) {}
+    int line_height() const { return this->size() > 0 ? this->item_height(this->find_line(1)) : this->incr_height(); }
+};
+
+int line_height(HWND c) {
+    if (multiple(c)) return static_cast<list_widget<Fl_Multi_Browser>*>(c->widget)->line_height();
+    return static_cast<list_widget<Fl_Hold_Browser>*>(c->widget)->line_height();
+}
+
 bool valid(Fl_Browser* b, WPARAM index) {
     return static_cast<int>(index) >= 0 && static_cast<int>(index) < b->size();
 }
@@ -101,6 +113,8 @@ LRESULT list_box_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
             if (b->selected(line)) out[n++] = line - 1;
         return n;
     }
+    case LB_GETITEMHEIGHT:
+        return line_height(c);
     case LB_GETTEXT:
         return copy_line(b, wparam, lparam);
     case LB_GETTEXTLEN:
@@ -115,8 +129,8 @@ LRESULT list_box_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
 void make_list_box(HWND control) {
     HWND c = live(control);
     c->kind = window_kind::list_box;
-    Fl_Browser* widget = multiple(c) ? static_cast<Fl_Browser*>(new Fl_Multi_Browser(0, 0, 0, 0))
-                                     : static_cast<Fl_Browser*>(new Fl_Hold_Browser(0, 0, 0, 0));
+    Fl_Browser* widget = multiple(c) ? static_cast<Fl_Browser*>(new list_widget<Fl_Multi_Browser>)
+                                     : static_cast<Fl_Browser*>(new list_widget<Fl_Hold_Browser>);
     widget->box((c->ex_style & WS_EX_CLIENTEDGE) ? FL_DOWN_BOX : FL_BORDER_BOX);
     widget->color(FL_WHITE);
     // Lines are shown as they are: no format or column characters.
