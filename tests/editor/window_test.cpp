@@ -2,7 +2,10 @@
 // their classes, captions and styles, tab order, and the state start-up leaves them in.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "camera_record.h"
 #include "editor_fixture.h"
@@ -158,4 +161,59 @@ TEST_F(Window, ScreenShowsTheControlsAtTheirPlaces) {
     EXPECT_TRUE(std::equal(white, white + 3, screen(list.left + 10, list.top + 10)));
     RECT progress = rect_in_dialog(dialog, IDC_PROGRESS);
     EXPECT_TRUE(std::equal(face, face + 3, screen(progress.left + 5, progress.top + 4)));
+}
+
+namespace {
+
+std::vector<unsigned char> picture_file(const std::string& name) {
+    std::ifstream in(std::string(TRIMVIEW_SOURCE_DIR) + "/editor/resources/pictures/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+unsigned little(const std::vector<unsigned char>& f, std::size_t at, int bytes) {
+    unsigned v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = v << 8 | f.at(at + static_cast<std::size_t>(i));
+    return v;
+}
+
+} // namespace
+
+TEST(Resources, PicturesHaveTheirSizesAndDepths) {
+    const struct {
+        int id;
+        const char* file;
+        int size;
+    } bitmaps[] = {{IDB_OPEN_MESH, "open_mesh.bmp", 64}, {IDB_SAVE_MESH, "save_mesh.bmp", 64},
+                   {IDB_WIRE_FRAME, "wire_frame.bmp", 64}, {IDB_FLAT_MODE, "flat_mode.bmp", 64},
+                   {IDB_FLAT_LINE, "flat_line.bmp", 64},   {IDB_SMOOTH_MODE, "smooth_mode.bmp", 64},
+                   {IDB_PLAY, "play.bmp", 24},             {IDB_PAUSE, "pause.bmp", 24}};
+    for (const auto& b : bitmaps) {
+        SCOPED_TRACE(b.file);
+        std::vector<unsigned char> f = picture_file(b.file);
+        ASSERT_GT(f.size(), 54u);
+        EXPECT_EQ(little(f, 28, 2), 24u); // bits per pixel
+        HBITMAP loaded = static_cast<HBITMAP>(
+            LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(b.id), IMAGE_BITMAP, 0, 0, LR_DEFAULTSIZE));
+        ASSERT_NE(loaded, nullptr);
+        BITMAP info{};
+        ASSERT_GT(GetObjectA(loaded, sizeof info, &info), 0);
+        EXPECT_EQ(info.bmWidth, b.size);
+        EXPECT_EQ(info.bmHeight, b.size);
+        DeleteObject(loaded);
+    }
+    // The icon group: five 32-bit images, 256 (written as 0), 48, 32, 24 and 16 pixels square.
+    std::vector<unsigned char> ico = picture_file("trimview.ico");
+    ASSERT_GE(ico.size(), 6u + 5 * 16);
+    ASSERT_EQ(little(ico, 4, 2), 5u);
+    std::vector<unsigned> sizes;
+    for (std::size_t i = 0; i < 5; ++i) {
+        std::size_t entry = 6 + 16 * i;
+        EXPECT_EQ(ico[entry], ico[entry + 1]);
+        EXPECT_EQ(little(ico, entry + 6, 2), 32u);
+        sizes.push_back(ico[entry] ? ico[entry] : 256u);
+    }
+    EXPECT_EQ(sizes, (std::vector<unsigned>{256, 48, 32, 24, 16}));
+    EXPECT_NE(LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_TRIMVIEW)), nullptr);
+    EXPECT_EQ(LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(3100)), nullptr);
 }
