@@ -4,6 +4,7 @@
 // Without Xvfb on the machine every test is skipped, saying so.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -17,11 +18,12 @@ constexpr bool with_glx = false;
 constexpr bool with_glx = true;
 #endif
 
+const char* const no_xvfb = "Xvfb is not installed (Debian: apt-get install xvfb); the window tests need it";
+
 class x_environment : public testing::Environment {
   public:
     void SetUp() override {
-        if (!x_test::xvfb_installed())
-            GTEST_SKIP() << "Xvfb is not installed (Debian: apt-get install xvfb); the window tests need it";
+        if (!x_test::xvfb_installed()) GTEST_SKIP() << no_xvfb;
         server_ = std::make_unique<x_test::x_server>(with_glx);
         ASSERT_TRUE(server_->running()) << "Xvfb could not be started";
         setenv("DISPLAY", server_->display().c_str(), 1);
@@ -38,5 +40,8 @@ class x_environment : public testing::Environment {
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     testing::AddGlobalTestEnvironment(new x_environment);
-    return RUN_ALL_TESTS();
+    int result = RUN_ALL_TESTS();
+    // What ctest recognises as a skipped test (GoogleTest reports none for a skipped environment).
+    if (!x_test::xvfb_installed()) std::printf("[  SKIPPED ] %s\n", no_xvfb);
+    return result;
 }
