@@ -1,8 +1,10 @@
 // Posted messages and timers: what the dialog's loop delivers later. Posted messages are
-// delivered in order from FLTK's loop; a timer is an FLTK timeout that sends WM_TIMER.
+// delivered in order from FLTK's loop; a timer is an FLTK timeout that sends WM_TIMER, never
+// before its period has passed.
 #include <FL/Fl.H>
 
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <list>
 #include <memory>
@@ -36,10 +38,13 @@ void deliver_posted(void*) {
     }
 }
 
+using clock = std::chrono::steady_clock;
+
 struct timer {
     HWND window;
     UINT_PTR id;
     double seconds;
+    clock::time_point due;
 };
 
 std::list<std::unique_ptr<timer>>& timers() {
@@ -47,10 +52,23 @@ std::list<std::unique_ptr<timer>>& timers() {
     return all;
 }
 
+void timer_tick(void* data);
+
+void arm(timer* t) {
+    t->due = clock::now() + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(t->seconds));
+    Fl::add_timeout(t->seconds, timer_tick, t);
+}
+
 void timer_tick(void* data) {
     timer* t = static_cast<timer*>(data);
+    // FLTK shortens a timeout added after one that fired late; a period never ends early.
+    double early = std::chrono::duration<double>(t->due - clock::now()).count();
+    if (early > 0) {
+        Fl::add_timeout(early, timer_tick, t);
+        return;
+    }
     // Re-armed before the handler runs: the handler may kill or restart this timer.
-    Fl::repeat_timeout(t->seconds, timer_tick, t);
+    arm(t);
     HWND window = t->window;
     UINT_PTR id = t->id;
     SendMessageA(window, WM_TIMER, id, 0);
@@ -81,11 +99,11 @@ UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT milliseconds, TIMERPROC callbac
     if (existing != timers().end()) {
         Fl::remove_timeout(timer_tick, existing->get());
         (*existing)->seconds = seconds;
-        Fl::add_timeout(seconds, timer_tick, existing->get());
+        arm(existing->get());
         return id;
     }
-    timers().push_back(std::make_unique<timer>(timer{window, id, seconds}));
-    Fl::add_timeout(seconds, timer_tick, timers().back().get());
+    timers().push_back(std::make_unique<timer>(timer{window, id, seconds, clock::now()}));
+    arm(timers().back().get());
     return id;
 }
 

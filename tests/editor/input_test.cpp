@@ -144,6 +144,6 @@ TEST_F(Input, PaintStormGivesOneFrameAHundredMillisecondsAfterTheLast) {
         if (e.message == WM_TIMER && e.wparam == TIMER_REDRAW) ticks.push_back(e.time);
     }
     ASSERT_EQ(ticks.size(), 1u);
-    EXPECT_GE(ticks[0] - last_paint, 0.095);
+    EXPECT_GE(ticks[0] - last_paint, 0.1); // never early
     EXPECT_LT(ticks[0] - last_paint, 0.3);
 }
