@@ -23,7 +23,8 @@ clock::time_point log_start;
 LRESULT recording_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     if (active_log) {
         double t = std::chrono::duration<double>(clock::now() - log_start).count();
-        active_log->entries.push_back({message, wparam, lparam, t});
+        UINT item_id = message == WM_DRAWITEM ? reinterpret_cast<const DRAWITEMSTRUCT*>(lparam)->CtlID : 0;
+        active_log->entries.push_back({message, wparam, lparam, t, item_id});
     }
     return CallWindowProcA(dialog_manager, window, message, wparam, lparam);
 }

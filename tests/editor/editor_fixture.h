@@ -32,7 +32,8 @@ struct message_log {
         UINT message;
         WPARAM wparam;
         LPARAM lparam;
-        double time; // seconds since the log started
+        double time;  // seconds since the log started
+        UINT item_id; // WM_DRAWITEM: the control drawn (its record lives only during the message)
     };
     std::vector<entry> entries;
     std::size_t count(UINT message, WPARAM wparam) const;

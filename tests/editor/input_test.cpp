@@ -23,7 +23,8 @@ struct camera_state {
     bool operator==(const camera_state& o) const { return std::memcmp(bytes, o.bytes, sizeof bytes) == 0; }
 };
 
-quorin::camera_record& camera() { return *quorin::engine::instance()->m_cameras.back(); }
+// The editor's camera: the first record (each test's start-up appends one more).
+quorin::camera_record& camera() { return *quorin::engine::instance()->m_cameras.front(); }
 
 } // namespace
 
