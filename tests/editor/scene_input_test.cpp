@@ -104,6 +104,22 @@ TEST_F(WithScene, PressMeasuresFromTheViewportCornerUpwardsAndDragRotates) {
 }
 
 TEST_F(WithScene, PlayStartsAndStopsTheFrameTimerAndRedrawsItsButton) {
+    RECT button;
+    GetWindowRect(item(IDC_PLAY), &button);
+    // The button's pixels on the screen, with the pointer away from it.
+    auto button_pixels = [&] {
+        drive({{"mousemove", "5", "5"}});
+        pump(0.1);
+        x_test::picture shot = x_test::screenshot(display());
+        std::vector<unsigned char> pixels;
+        for (int y = button.top; y < button.bottom && shot.width > 0; ++y)
+            for (int x = button.left; x < button.right; ++x)
+                pixels.insert(pixels.end(), shot.at(x, y), shot.at(x, y) + 3);
+        return pixels;
+    };
+    const std::vector<unsigned char> stopped = button_pixels();
+    ASSERT_FALSE(stopped.empty());
+
     record_messages();
     click(IDC_PLAY);
     EXPECT_TRUE(is_playing);
@@ -117,11 +133,17 @@ TEST_F(WithScene, PlayStartsAndStopsTheFrameTimerAndRedrawsItsButton) {
     EXPECT_GE(ticks, 4u);
     EXPECT_LE(ticks, 10u);
 
+    // The other picture while playing; the first again once stopped.
+    const std::vector<unsigned char> playing = button_pixels();
+    EXPECT_NE(playing, stopped);
+
     click(IDC_PLAY);
     EXPECT_FALSE(is_playing);
     log.entries.clear();
     pump(0.2);
     EXPECT_EQ(log.count(WM_TIMER, TIMER_PLAYBACK), 0u);
+    SetFocus(item(IDC_OPEN_MESH)); // as before the first click: without the focus frame
+    EXPECT_EQ(button_pixels(), stopped);
 }
 
 TEST_F(WithScene, AnimationSliderSetsTheTimeAndHoldsItAtTheStop) {
