@@ -67,6 +67,12 @@ TEST(Program, WithoutOpenGlTwoMessageBoxesThenExitZero) {
     EXPECT_EQ(editor.wait(20), 0) << editor.output();
 }
 
+TEST(Program, WithoutADisplayExitsWithWinMainsMinusOne) {
+    x_test::run_result result = x_test::run({TRIMVIEW_EDITOR}, "", 30);
+    ASSERT_TRUE(result.finished) << result.output;
+    EXPECT_EQ(result.exit_code, 255);
+}
+
 TEST(Program, ExportsTheMeshFunctionsAndLinksNoOpenGl) {
     x_test::run_result defined = x_test::run({"nm", "-D", "--defined-only", TRIMVIEW_EDITOR}, "");
     ASSERT_EQ(defined.exit_code, 0);
