@@ -5,7 +5,14 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev libmeshoptimizer-dev
-  zlib1g-dev libassimp-dev libpugixml-dev assimp-testmodels assimp-utils blender
+  zlib1g-dev libassimp-dev libpugixml-dev assimp-testmodels assimp-utils
+  # Blender, which the tests open saved scenes in
+  blender
+  # the editor: its window layer (FLTK over X11), FreeImage, and OpenGL loaded at run time
+  libfltk1.3-dev libx11-dev libfreeimage-dev libgl-dev libgl1 libglx-mesa0 libgl1-mesa-dri
+  # the editor's tests: an X server of their own with Mesa's llvmpipe, a mouse and keyboard,
+  # screenshots, and fonts for the window's texts
+  xvfb xauth xdotool imagemagick fonts-dejavu-core binutils
 )
 
 sudo_cmd=()

@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
-jobs=$(nproc)
+jobs=${TRIMVIEW_JOBS:-$(nproc)}  # TRIMVIEW_JOBS=8 on a shared machine
 
 build() {  # build DIR [cmake options...]
   local dir=$1; shift

@@ -1,4 +1,4 @@
-// The progress reports of a build, seen through a recording stand-in for the dialog's controls.
+// The progress reports of a build, seen by the dialog's real progress bar and status label.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,6 +36,8 @@ TEST_F(Sink_Fixture, StatusTextResetsTheBarThenSetsTheLabel) {
     set_progress(37);
     EXPECT_EQ(events,
               (std::vector<std::string>{"range 0 100", "pos 0", "text Loading from file...", "pos 37"}));
+    EXPECT_EQ(bar_position(), 37);
+    EXPECT_EQ(label_text(), "Loading from file...");
 }
 
 TEST_F(Sink_Fixture, BuildReportsEveryStep) {

@@ -1,5 +1,5 @@
-// Status texts and progress of loading and of a body's fill steps, seen through a recording
-// stand-in for the dialog's controls.
+// Status texts and progress of loading and of a body's fill steps, seen by the dialog's real
+// progress bar and status label.
 #include <gtest/gtest.h>
 
 #include <cstdio>
