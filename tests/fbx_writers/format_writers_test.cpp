@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include <assimp/Importer.hpp>
 #include <assimp/scene.h>
@@ -157,6 +158,24 @@ TEST(FormatWritersTest, ColladaAnimationKeysAreTheNodesLocalTransforms) {
     fs::remove_all(folder);
 }
 
+// Saves the loaded scene as `f` into `folder` and returns the diffuse textures that the Open
+// Asset Import Library reads from the file, one per material that has one.
+std::vector<std::string> saved_diffuse_textures(const fs::path& folder, const format& f) {
+    const fs::path path = folder / (std::string("out") + f.extension);
+    std::string error;
+    EXPECT_TRUE(save(path.string(), f.writer, error)) << error;
+    Assimp::Importer importer;
+    const aiScene* theirs = importer.ReadFile(path.string(), 0);
+    EXPECT_TRUE(theirs) << importer.GetErrorString();
+    std::vector<std::string> textures;
+    for (unsigned m = 0; theirs && m < theirs->mNumMaterials; ++m) {
+        aiString texture;
+        if (theirs->mMaterials[m]->GetTexture(aiTextureType_DIFFUSE, 0, &texture) == AI_SUCCESS)
+            textures.push_back(texture.C_Str());
+    }
+    return textures;
+}
+
 // A diffuse texture found beside the input is named by its path from the folder the Collada or
 // OBJ file is written to, so that it resolves there.
 TEST(FormatWritersTest, TexturesResolveFromTheWrittenFilesFolder) {
@@ -167,22 +186,12 @@ TEST(FormatWritersTest, TexturesResolveFromTheWrittenFilesFolder) {
     for (const format& f : formats) {
         if (!f.materials) continue;
         SCOPED_TRACE(f.writer);
-        const fs::path path = folder / (std::string("out") + f.extension);
-        std::string error;
-        ASSERT_TRUE(save(path.string(), f.writer, error)) << error;
-        Assimp::Importer importer;
-        const aiScene* theirs = importer.ReadFile(path.string(), 0);
-        ASSERT_TRUE(theirs) << importer.GetErrorString();
-        int named = 0;
-        for (unsigned m = 0; m < theirs->mNumMaterials; ++m) {
-            aiString texture;
-            if (theirs->mMaterials[m]->GetTexture(aiTextureType_DIFFUSE, 0, &texture) != AI_SUCCESS) continue;
-            ++named;
-            const fs::path image(texture.C_Str());
+        const std::vector<std::string> textures = saved_diffuse_textures(folder, f);
+        for (const fs::path image : textures) {
             EXPECT_TRUE(image.is_relative()) << image;
             EXPECT_TRUE(fs::is_regular_file(folder / image)) << image;
         }
-        EXPECT_EQ(named, 1);
+        EXPECT_EQ(textures.size(), 1u);
     }
     close();
     fs::remove_all(folder);
@@ -206,22 +215,13 @@ TEST(FormatWritersTest, EmbeddedImagesAreWrittenBesideTheFile) {
     for (const format& f : formats) {
         if (!f.materials) continue;
         SCOPED_TRACE(f.writer);
-        const fs::path path = folder / (std::string("out") + f.extension);
-        std::string error;
-        ASSERT_TRUE(save(path.string(), f.writer, error)) << error;
-        Assimp::Importer importer;
-        const aiScene* theirs = importer.ReadFile(path.string(), 0);
-        ASSERT_TRUE(theirs) << importer.GetErrorString();
-        int named = 0;
-        for (unsigned m = 0; m < theirs->mNumMaterials; ++m) {
-            aiString texture;
-            if (theirs->mMaterials[m]->GetTexture(aiTextureType_DIFFUSE, 0, &texture) != AI_SUCCESS) continue;
-            ++named;
-            EXPECT_EQ(std::string(texture.C_Str()), "uv_test_1.png");
-            std::ifstream in(folder / texture.C_Str(), std::ios::binary);
+        const std::vector<std::string> textures = saved_diffuse_textures(folder, f);
+        for (const std::string& texture : textures) {
+            EXPECT_EQ(texture, "uv_test_1.png");
+            std::ifstream in(folder / texture, std::ios::binary);
             EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), embedded);
         }
-        EXPECT_EQ(named, 1);
+        EXPECT_EQ(textures.size(), 1u);
     }
     close();
     std::ifstream other(folder / "uv_test.png");
