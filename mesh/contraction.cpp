@@ -70,7 +70,7 @@ bool Progressive_Mesh::contract_edge(My_Half_edge* h) {
     for (My_Half_edge* p : b->half_edges) {
         My_Half_edge* around[3] = {p, p->next, p->next->next};
         for (My_Half_edge* e : around)
-            e->cost = cost_of_edge(e);
+            queue.set_cost(e, cost_of_edge(e));
         for (My_Half_edge* e : around) {
             queue.remove(e);
             queue.enQueue(e);
