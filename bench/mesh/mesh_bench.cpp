@@ -8,7 +8,7 @@
 //   --sphere N   one sphere of resolution N (about 12 N^2 triangles)
 //   --scan N     one scan-like mesh of N cells per side (about 7.3 N^2 triangles)
 //   --repeats R  builds per mesh (the best time counts)
-//   --once       one build and nothing else, for profilers
+//   --once       the builds and nothing else (one unless --repeats), for profilers
 #include <meshoptimizer.h>
 
 #include <algorithm>
@@ -91,10 +91,15 @@ void run(const std::string& name, Generated_Mesh m, int repeats, bool once) {
     std::printf("mesh: %s, %d triangles, %zu vertices%s\n", name.c_str(), f.triangles, m.positions.size(),
                 m.colors.empty() ? ", normals" : ", normals+colours+UVs");
     if (once) {
-        Clock::time_point start = Clock::now();
-        int handle = build(m);
-        std::printf("  one build: %.3f s\n", seconds_since(start));
-        delete_progressive_mesh(handle);
+        double best = 1e300;
+        for (int r = 0; r < repeats; ++r) {
+            Clock::time_point start = Clock::now();
+            int handle = build(m);
+            best = std::min(best, seconds_since(start));
+            delete_progressive_mesh(handle);
+        }
+        std::printf("  build (best of %d): %.4f s, %.3f us per input triangle\n", repeats, best,
+                    best * 1e6 / f.triangles);
         return;
     }
 
@@ -201,7 +206,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    auto times = [&](int fallback) { return repeats > 0 ? repeats : fallback; };
+    auto times = [&](int fallback) { return repeats > 0 ? repeats : (once ? 1 : fallback); };
     if (sphere > 0 || scan > 0) {
         if (sphere > 0) run(sphere_name(sphere), displaced_sphere(sphere), times(5), once);
         if (scan > 0) run(scan_name(scan), scan_like_mesh(scan), times(5), once);
