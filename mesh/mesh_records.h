@@ -38,6 +38,12 @@ struct My_Half_edge {
     bool alive = true;
 };
 
+// A face with its three half-edges in one run of memory: costing reads them together.
+struct Face_Record {
+    My_Face face;
+    My_Half_edge corners[3];
+};
+
 struct Attribute_Change {
     My_Half_edge* half_edge = nullptr;
     int old_attribute = 0;

@@ -118,34 +118,34 @@ void Progressive_Mesh::load_mesh_from_array(const Vector3<float>* positions, int
             if (valence[v] > 0) vertices[v]->half_edges.reserve(vertices[v]->half_edges.size() + valence[v]);
     }
     face_pool.reserve(face_count);
-    half_edge_pool.reserve(3 * face_count);
     faces.reserve(faces.size() + face_count);
     half_edges.reserve(half_edges.size() + 3 * face_count);
 
     int highest_corner = -1;
-    sub_mesh_count = for_each_inside_triangle(triangles, triangle_count, position_count, [&](const int* corner,
-                                                                                             int k) {
-        for (int j = 0; j < 3; ++j)
-            if (corner[j] > highest_corner) highest_corner = corner[j];
-        int u[3];
-        if (!welded(corner, u)) return;
+    sub_mesh_count =
+        for_each_inside_triangle(triangles, triangle_count, position_count, [&](const int* corner, int k) {
+            for (int j = 0; j < 3; ++j)
+                if (corner[j] > highest_corner) highest_corner = corner[j];
+            int u[3];
+            if (!welded(corner, u)) return;
 
-        My_Face* face = face_pool.make();
-        face->sub_mesh = k;
-        My_Half_edge* h[3] = {half_edge_pool.make(), half_edge_pool.make(), half_edge_pool.make()};
-        for (int j = 0; j < 3; ++j) {
-            h[j]->next = h[(j + 1) % 3];
-            h[j]->face = face;
-            h[j]->vertex = vertices[static_cast<std::size_t>(u[j])];
-            h[j]->attribute = corner[j];
-        }
-        for (int j = 0; j < 3; ++j) {
-            h[j]->vertex->half_edges.push_back(h[j]);
-            half_edges.push_back(h[j]);
-        }
-        face->half_edge = h[0];
-        faces.push_back(face);
-    });
+            Face_Record* record = face_pool.make();
+            My_Face* face = &record->face;
+            face->sub_mesh = k;
+            My_Half_edge* h[3] = {&record->corners[0], &record->corners[1], &record->corners[2]};
+            for (int j = 0; j < 3; ++j) {
+                h[j]->next = h[(j + 1) % 3];
+                h[j]->face = face;
+                h[j]->vertex = vertices[static_cast<std::size_t>(u[j])];
+                h[j]->attribute = corner[j];
+            }
+            for (int j = 0; j < 3; ++j) {
+                h[j]->vertex->half_edges.push_back(h[j]);
+                half_edges.push_back(h[j]);
+            }
+            face->half_edge = h[0];
+            faces.push_back(face);
+        });
     set_progress(70);
 
     copy_attributes(normals, normal_store, in_normals, normal_count, highest_corner);

@@ -54,8 +54,7 @@ class Progressive_Mesh {
   private:
     // The records and attribute copies the pointer vectors above point into.
     Record_Pool<My_Vertex> vertex_pool;
-    Record_Pool<My_Face> face_pool;
-    Record_Pool<My_Half_edge> half_edge_pool;
+    Record_Pool<Face_Record> face_pool;
     Record_Pool<Collapse_Record> collapse_pool;
     Record_Pool<Attribute_Change> change_pool;
     Record_Pool<Vector3<float>> normal_store;
