@@ -13,11 +13,51 @@ bool contains(const std::vector<My_Face*>& faces, const My_Face* face) {
     return std::find(faces.begin(), faces.end(), face) != faces.end();
 }
 
+void prefetch_record(const My_Face* face) {
+    // A face leads its record; the record spans three lines.
+    const char* record = reinterpret_cast<const char*>(face);
+    __builtin_prefetch(record);
+    __builtin_prefetch(record + 64);
+    __builtin_prefetch(record + 128);
+}
+
+// Re-costing reads the faces around both ends, their corners' vertices and lists, the faces
+// around those and their corners, scattered over the whole mesh. Fetching them in waves, each
+// over all the neighbours at once, lets the misses overlap where the costs would meet them
+// one by one.
+void prefetch_neighbourhood(const My_Vertex* a, const My_Vertex* b) {
+    const My_Vertex* ends[2] = {a, b};
+    for (const My_Vertex* v : ends)
+        for (const My_Half_edge* e : v->half_edges)
+            prefetch_record(e->face);
+    for (const My_Vertex* v : ends)
+        for (const My_Half_edge* e : v->half_edges) {
+            __builtin_prefetch(e->next->vertex);
+            __builtin_prefetch(e->next->next->vertex);
+        }
+    for (const My_Vertex* v : ends)
+        for (const My_Half_edge* e : v->half_edges) {
+            __builtin_prefetch(e->next->vertex->half_edges.data());
+            __builtin_prefetch(e->next->next->vertex->half_edges.data());
+        }
+    for (const My_Vertex* v : ends)
+        for (const My_Half_edge* e : v->half_edges)
+            for (const My_Half_edge* around : e->next->vertex->half_edges)
+                prefetch_record(around->face);
+    for (const My_Vertex* v : ends)
+        for (const My_Half_edge* e : v->half_edges)
+            for (const My_Half_edge* around : e->next->vertex->half_edges) {
+                __builtin_prefetch(around->next->vertex);
+                __builtin_prefetch(around->next->next->vertex);
+            }
+}
+
 } // namespace
 
 bool Progressive_Mesh::contract_edge(My_Half_edge* h) {
     My_Vertex* a = h->vertex;
     My_Vertex* b = h->next->vertex;
+    prefetch_neighbourhood(a, b);
 
     std::vector<My_Face*>& removal = removal_buffer;
     std::vector<Corner_Pair>& pairs = pair_buffer;
@@ -43,12 +83,12 @@ bool Progressive_Mesh::contract_edge(My_Half_edge* h) {
         s->vertex = b;
         int g = pairs.back().b;
         for (const Corner_Pair& pair : pairs) {
-            if (uvs.empty()) {
+            if (uv_values.empty()) {
                 g = pairs.front().b;
                 break;
             }
-            const Vector2<float>& from_uv = *uvs[pair.a];
-            const Vector2<float>& own_uv = *uvs[s->attribute];
+            const Vector2<float>& from_uv = uv_values[static_cast<std::size_t>(pair.a)];
+            const Vector2<float>& own_uv = uv_values[static_cast<std::size_t>(s->attribute)];
             if (from_uv.x == own_uv.x && from_uv.y == own_uv.y) {
                 g = pair.b;
                 break;

@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "large_runs.h"
 #include "mesh_records.h"
 
 namespace one_x_mesh {
@@ -22,16 +23,15 @@ struct Heap_Entry {
     My_Half_edge* operator->() const { return half_edge; }
 };
 
-// Storage on cache-line boundaries: the two children of an entry share a line, and so do its
-// four grandchildren.
+// Storage on cache-line boundaries (at least): the two children of an entry share a line, and
+// so do its four grandchildren.
 template <typename T> struct Line_Allocator {
     using value_type = T;
-    static constexpr std::align_val_t line{64};
 
     Line_Allocator() = default;
     template <typename U> Line_Allocator(const Line_Allocator<U>&) {}
-    T* allocate(std::size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), line)); }
-    void deallocate(T* p, std::size_t) { ::operator delete(p, line); }
+    T* allocate(std::size_t n) { return static_cast<T*>(allocate_run(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) { release_run(p, n * sizeof(T)); }
     template <typename U> bool operator==(const Line_Allocator<U>&) const { return true; }
 };
 

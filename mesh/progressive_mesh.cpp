@@ -24,15 +24,16 @@ void extend_box(Vector3<float>& box_min, Vector3<float>& box_max, const Vector3<
 }
 
 // Copies an attribute array only when it covers every corner up to `highest_corner`; `target`
-// points into the copy held by `store`.
+// points into the copies held by `store`.
 template <typename T>
-void copy_attributes(std::vector<T*>& target, Record_Pool<T>& store, const T* source, int count,
+void copy_attributes(std::vector<T*>& target, std::vector<T>& store, const T* source, int count,
                      int highest_corner) {
     if (source == nullptr || count <= 0 || count <= highest_corner) return;
-    store.reserve(static_cast<std::size_t>(count));
-    target.reserve(target.size() + static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-        target.push_back(store.make(source[i]));
+    store.insert(store.end(), source, source + count);
+    target.clear();
+    target.reserve(store.size());
+    for (T& value : store)
+        target.push_back(&value);
 }
 
 // Calls visit(corners, block) for every triangle of the index blocks whose corners all lie
@@ -148,9 +149,9 @@ void Progressive_Mesh::load_mesh_from_array(const Vector3<float>* positions, int
         });
     set_progress(70);
 
-    copy_attributes(normals, normal_store, in_normals, normal_count, highest_corner);
-    copy_attributes(colors, color_store, in_colors, color_count, highest_corner);
-    copy_attributes(uvs, uv_store, in_uvs, uv_count, highest_corner);
+    copy_attributes(normals, normal_values, in_normals, normal_count, highest_corner);
+    copy_attributes(colors, color_values, in_colors, color_count, highest_corner);
+    copy_attributes(uvs, uv_values, in_uvs, uv_count, highest_corner);
     set_progress(100);
 
     center.x = (bbox_max.x + bbox_min.x) * 0.5f;

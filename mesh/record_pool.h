@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "large_runs.h"
+
 namespace one_x_mesh {
 
 template <typename T> class Record_Pool {
@@ -19,11 +21,10 @@ template <typename T> class Record_Pool {
 
     // Records are destroyed in the order they were made.
     ~Record_Pool() {
-        std::allocator<T> allocator;
         for (Chunk& chunk : chunks_) {
             for (std::size_t i = 0; i < chunk.used; ++i)
                 chunk.data[i].~T();
-            allocator.deallocate(chunk.data, chunk.capacity);
+            release_run(chunk.data, chunk.capacity * sizeof(T));
         }
     }
 
@@ -59,7 +60,7 @@ template <typename T> class Record_Pool {
     }
     void add_chunk(std::size_t capacity) {
         chunks_.reserve(chunks_.size() + 1);
-        chunks_.push_back({std::allocator<T>().allocate(capacity), capacity, 0});
+        chunks_.push_back({static_cast<T*>(allocate_run(capacity * sizeof(T))), capacity, 0});
     }
 
     std::vector<Chunk> chunks_;
