@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,13 @@ using Clock = std::chrono::steady_clock;
 
 double seconds_since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Processor time of this process: on a shared machine it leaves out the time spent waiting for a core.
+double cpu_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
 template <typename T> T* data_or_null(std::vector<T>& v) {
@@ -91,15 +99,17 @@ void run(const std::string& name, Generated_Mesh m, int repeats, bool once) {
     std::printf("mesh: %s, %d triangles, %zu vertices%s\n", name.c_str(), f.triangles, m.positions.size(),
                 m.colors.empty() ? ", normals" : ", normals+colours+UVs");
     if (once) {
-        double best = 1e300;
+        double best = 1e300, best_cpu = 1e300;
         for (int r = 0; r < repeats; ++r) {
             Clock::time_point start = Clock::now();
+            double cpu_start = cpu_seconds();
             int handle = build(m);
+            best_cpu = std::min(best_cpu, cpu_seconds() - cpu_start);
             best = std::min(best, seconds_since(start));
             delete_progressive_mesh(handle);
         }
-        std::printf("  build (best of %d): %.4f s, %.3f us per input triangle\n", repeats, best,
-                    best * 1e6 / f.triangles);
+        std::printf("  build (best of %d): %.4f s, %.3f us per input triangle; processor time %.4f s\n", repeats,
+                    best, best * 1e6 / f.triangles, best_cpu);
         return;
     }
 
