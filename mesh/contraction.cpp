@@ -106,6 +106,18 @@ bool Progressive_Mesh::contract_edge(My_Half_edge* h) {
         f->alive = false;
     a->alive = false;
 
+    // The queue entries that the re-costing and the removals below touch lie anywhere in the queue.
+    for (const My_Half_edge* p : b->half_edges) {
+        queue.prefetch(p);
+        queue.prefetch(p->next);
+        queue.prefetch(p->next->next);
+    }
+    for (const My_Face* f : removal) {
+        queue.prefetch(f->half_edge);
+        queue.prefetch(f->half_edge->next);
+        queue.prefetch(f->half_edge->next->next);
+    }
+
     // Re-cost the faces around B; a face's normal is refreshed only after its three costs.
     for (My_Half_edge* p : b->half_edges) {
         My_Half_edge* around[3] = {p, p->next, p->next->next};

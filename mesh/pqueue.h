@@ -50,6 +50,14 @@ class PQueue {
     // Takes a queued half-edge out. The last element fills the hole and is sifted down only,
     // so it may stay below a dearer parent: that order is kept, never repaired.
     void remove(My_Half_edge* half_edge);
+    // Starts fetching the entry of a queued half-edge that a removal or a new cost will soon touch,
+    // and the two children its removal compares first (they share a line).
+    void prefetch(const My_Half_edge* half_edge) const {
+        int i = half_edge->heap_index;
+        if (i < 1 || static_cast<std::size_t>(i) >= heap.size()) return;
+        __builtin_prefetch(heap.data() + i, 1);
+        if (2 * static_cast<std::size_t>(i) < heap.size()) __builtin_prefetch(heap.data() + 2 * i, 1);
+    }
     // Stores a new cost in the half-edge and, when it is queued, in its entry: the sifts that
     // follow compare it where it stands.
     void set_cost(My_Half_edge* half_edge, float cost) {
