@@ -182,6 +182,10 @@ void Progressive_Mesh::create_progressive_mesh(
     calculate_cost_of_edges();
 
     set_status_text("Optimizing...");
+    // Each contraction removes a vertex: the records and their list are made in place, with no
+    // large allocation between the contractions.
+    collapse_pool.reserve(vertices.size());
+    collapses.reserve(collapses.size() + vertices.size());
     const int initial_faces = live_faces;
     int reported_at = initial_faces;
     while (live_faces > 0) {

@@ -75,6 +75,7 @@ void Progressive_Mesh::load_mesh_from_array(const Vector3<float>* positions, int
     {
         std::vector<int> first_corners;
         std::unordered_map<Vector3<float>, int, PositionHash, PositionCompare> weld;
+        weld.reserve(static_cast<std::size_t>(position_count));
         const int first_number = static_cast<int>(vertices.size());
         for (int i = 0; i < position_count; ++i) {
             auto found = weld.find(positions[i]);
