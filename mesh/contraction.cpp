@@ -72,12 +72,13 @@ bool Progressive_Mesh::contract_edge(My_Half_edge* h) {
     }
 
     Collapse_Record* record = collapse_pool.make();
-    record->removed_faces.reserve(removal.size());
-    if (a->half_edges.size() > removal.size()) record->changes.reserve(a->half_edges.size() - removal.size());
+    record->removed_faces = removed_face_pool.make_run(removal.size());
 
     // A's surviving corners move to B, each taking B's corner on its own side of a UV seam.
     std::vector<My_Half_edge*>& kept = kept_buffer;
+    std::vector<Attribute_Change*>& changes = change_buffer;
     kept.clear();
+    changes.clear();
     for (My_Half_edge* s : a->half_edges) {
         if (contains(removal, s->face)) continue;
         s->vertex = b;
@@ -94,10 +95,12 @@ bool Progressive_Mesh::contract_edge(My_Half_edge* h) {
                 break;
             }
         }
-        record->changes.push_back(change_pool.make(s, s->attribute, g));
+        changes.push_back(change_pool.make(s, s->attribute, g));
         s->attribute = g;
         kept.push_back(s);
     }
+    record->changes = change_list_pool.make_run(changes.size());
+    std::copy(changes.begin(), changes.end(), record->changes.begin());
     for (My_Half_edge* t : b->half_edges)
         if (!contains(removal, t->face)) kept.push_back(t);
     b->half_edges.assign(kept.begin(), kept.end());
@@ -130,9 +133,10 @@ bool Progressive_Mesh::contract_edge(My_Half_edge* h) {
         calculate_face_normal(p->face);
     }
 
+    std::size_t removed = 0;
     for (My_Face* f : removal) {
         --live_faces;
-        record->removed_faces.push_back(f);
+        record->removed_faces[removed++] = f;
         My_Half_edge* around[3] = {f->half_edge, f->half_edge->next, f->half_edge->next->next};
         for (My_Half_edge* e : around) {
             e->alive = false;
@@ -185,6 +189,7 @@ void Progressive_Mesh::create_progressive_mesh(
     // Each contraction removes a vertex: the records and their list are made in place, with no
     // large allocation between the contractions.
     collapse_pool.reserve(vertices.size());
+    removed_face_pool.reserve(faces.size());
     collapses.reserve(collapses.size() + vertices.size());
     const int initial_faces = live_faces;
     int reported_at = initial_faces;

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "record_pool.h"
 #include "vector_types.h"
 
 namespace one_x_mesh {
@@ -54,8 +55,9 @@ struct Collapse_Record {
     bool applicable = true;
     My_Vertex* from = nullptr;
     My_Vertex* to = nullptr;
-    std::vector<My_Face*> removed_faces;    // not owned
-    std::vector<Attribute_Change*> changes; // not owned (held in the mesh's pool)
+    // Both lists and what they point to are held in the mesh's pools.
+    Record_Run<My_Face*> removed_faces;
+    Record_Run<Attribute_Change*> changes;
 };
 
 } // namespace one_x_mesh

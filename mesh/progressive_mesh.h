@@ -57,6 +57,8 @@ class Progressive_Mesh {
     Record_Pool<Face_Record> face_pool;
     Record_Pool<Collapse_Record> collapse_pool;
     Record_Pool<Attribute_Change> change_pool;
+    Record_Pool<My_Face*> removed_face_pool;
+    Record_Pool<Attribute_Change*> change_list_pool;
     // The attribute copies in one run each, read directly by costing and contraction; the
     // pointer vectors above point into them.
     std::vector<Vector3<float>> normal_values;
@@ -71,6 +73,7 @@ class Progressive_Mesh {
     std::vector<My_Face*> removal_buffer;
     std::vector<Corner_Pair> pair_buffer;
     std::vector<My_Half_edge*> kept_buffer;
+    std::vector<Attribute_Change*> change_buffer;
     std::vector<int> block_offsets;
 
   public:

@@ -13,6 +13,19 @@
 
 namespace one_x_mesh {
 
+// A run of records made together, as a read-only list: the storage belongs to a pool.
+template <typename T> struct Record_Run {
+    T* first = nullptr;
+    std::size_t count = 0;
+
+    T* begin() const { return first; }
+    T* end() const { return first + count; }
+    std::size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    T& front() const { return first[0]; }
+    T& operator[](std::size_t i) const { return first[i]; }
+};
+
 template <typename T> class Record_Pool {
   public:
     Record_Pool() = default;
@@ -43,6 +56,22 @@ template <typename T> class Record_Pool {
         T* record = ::new (static_cast<void*>(chunk.data + chunk.used)) T{std::forward<Args>(args)...};
         ++chunk.used;
         return record;
+    }
+
+    // Constructs `count` records side by side; they are valid until the pool is destroyed.
+    Record_Run<T> make_run(std::size_t count) {
+        if (count == 0) return {};
+        if (free_in_last() < count) {
+            std::size_t last = chunks_.empty() ? 0 : chunks_.back().capacity;
+            add_chunk(std::max(count, std::clamp<std::size_t>(2 * last, first_chunk, largest_chunk)));
+        }
+        Chunk& chunk = chunks_.back();
+        T* first = chunk.data + chunk.used;
+        for (std::size_t i = 0; i < count; ++i) {
+            ::new (static_cast<void*>(first + i)) T{};
+            ++chunk.used;
+        }
+        return {first, count};
     }
 
   private:
