@@ -144,7 +144,7 @@ bool Progressive_Mesh::contract_edge(My_Half_edge* h) {
         }
         for (My_Half_edge* e : around) {
             if (e->vertex == a || e->vertex == b) continue;
-            std::vector<My_Half_edge*>& list = e->vertex->half_edges;
+            Arena_List<My_Half_edge*>& list = e->vertex->half_edges;
             auto found = std::find(list.begin(), list.end(), e);
             if (found != list.end()) list.erase(found);
             break;
@@ -152,7 +152,7 @@ bool Progressive_Mesh::contract_edge(My_Half_edge* h) {
     }
 
     // Nothing reads the removed vertex's list again: its storage goes back now.
-    std::vector<My_Half_edge*>().swap(a->half_edges);
+    Arena_List<My_Half_edge*>(a->half_edges.get_allocator()).swap(a->half_edges);
     record->from = a;
     record->to = b;
     if (h->cost >= diag_sq) record->applicable = false;
@@ -207,6 +207,13 @@ void Progressive_Mesh::create_progressive_mesh(
     current_level = static_cast<int>(collapses.size());
     // The queue is done with; its entries stay as they are, only spare room is returned.
     queue.heap.shrink_to_fit();
+    // So are the vertices' lists, nearly all empty now: what is left moves to the general heap
+    // and the arena's runs go back.
+    for (My_Vertex* v : vertices) {
+        Arena_List<My_Half_edge*> moved(v->half_edges.begin(), v->half_edges.end());
+        v->half_edges = std::move(moved);
+    }
+    list_arena.clear();
 }
 
 } // namespace one_x_mesh

@@ -54,7 +54,7 @@ void split_around(const My_Vertex* a, const My_Vertex* b, std::vector<Shared_Fac
 
 // The normal of the face of around[min(i, last)]: chunks of four repeat the last face, which
 // changes no maximum.
-Lane_Vectors face_normals(const std::vector<My_Half_edge*>& around, std::size_t i) {
+Lane_Vectors face_normals(const Arena_List<My_Half_edge*>& around, std::size_t i) {
     const std::size_t last = around.size() - 1;
     const Vector3<float>* n[4];
     for (std::size_t k = 0; k < 4; ++k)
@@ -87,7 +87,7 @@ float greatest_lane(Lanes worst, float floor) {
 
 // Curvature: over a's faces, the greatest of each face's smallest bend (1 - n . s) / 2 against
 // the shared faces s; -FLT_MAX without faces, FLT_MAX without shared faces.
-float worst_bend(const std::vector<My_Half_edge*>& around, const std::vector<Shared_Face>& shared) {
+float worst_bend(const Arena_List<My_Half_edge*>& around, const std::vector<Shared_Face>& shared) {
     if (around.empty()) return -FLT_MAX;
     Lanes worst = all_lanes(-FLT_MAX);
     for (std::size_t i = 0; i < around.size(); i += 4) {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "list_arena.h"
 #include "record_pool.h"
 #include "vector_types.h"
 
@@ -17,7 +18,7 @@ struct My_Vertex {
     bool boundary = false;
     bool symmetric = false;
     Vector3<float> position{};
-    std::vector<My_Half_edge*> half_edges; // outgoing, not owned
+    Arena_List<My_Half_edge*> half_edges; // outgoing, not owned
 };
 
 struct My_Face {

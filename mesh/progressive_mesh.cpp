@@ -92,6 +92,7 @@ void Progressive_Mesh::load_mesh_from_array(const Vector3<float>* positions, int
         vertices.reserve(vertices.size() + first_corners.size());
         for (int i : first_corners) {
             My_Vertex* vertex = vertex_pool.make();
+            vertex->half_edges = Arena_List<My_Half_edge*>(List_Allocator<My_Half_edge*>(&list_arena));
             vertex->position = positions[i];
             extend_box(bbox_min, bbox_max, positions[i]);
             vertices.push_back(vertex);
@@ -116,6 +117,10 @@ void Progressive_Mesh::load_mesh_from_array(const Vector3<float>* positions, int
             for (int j = 0; j < 3; ++j)
                 ++valence[static_cast<std::size_t>(u[j])];
         });
+        std::size_t list_bytes = 0;
+        for (int n : valence)
+            list_bytes += (static_cast<std::size_t>(n) * sizeof(My_Half_edge*) + 7) / 8 * 8;
+        list_arena.reserve(list_bytes);
         for (std::size_t v = 0; v < vertices.size(); ++v)
             if (valence[v] > 0) vertices[v]->half_edges.reserve(vertices[v]->half_edges.size() + valence[v]);
     }

@@ -52,6 +52,8 @@ class Progressive_Mesh {
 #endif
 
   private:
+    // The vertices' lists; it outlives the vertices, whose lists return their blocks to it.
+    List_Arena list_arena;
     // The records the pointer vectors above point into.
     Record_Pool<My_Vertex> vertex_pool;
     Record_Pool<Face_Record> face_pool;
