@@ -52,6 +52,10 @@ void prefetch_neighbourhood(const My_Vertex* a, const My_Vertex* b) {
             }
 }
 
+template <typename List> void prefetch_value(const List& values, int corner) {
+    if (!values.empty()) __builtin_prefetch(values.data() + corner);
+}
+
 } // namespace
 
 bool Progressive_Mesh::contract_edge(My_Half_edge* h) {
@@ -109,11 +113,16 @@ bool Progressive_Mesh::contract_edge(My_Half_edge* h) {
         f->alive = false;
     a->alive = false;
 
-    // The queue entries that the re-costing and the removals below touch lie anywhere in the queue.
+    // The queue entries that the re-costing and the removals below touch lie anywhere in the queue;
+    // so do the attributes of the corners that the seam tests compare.
     for (const My_Half_edge* p : b->half_edges) {
-        queue.prefetch(p);
-        queue.prefetch(p->next);
-        queue.prefetch(p->next->next);
+        const My_Half_edge* around[3] = {p, p->next, p->next->next};
+        for (const My_Half_edge* e : around) {
+            queue.prefetch(e);
+            prefetch_value(color_values, e->attribute);
+            prefetch_value(uv_values, e->attribute);
+            if (protect_normal) prefetch_value(normal_values, e->attribute);
+        }
     }
     for (const My_Face* f : removal) {
         queue.prefetch(f->half_edge);
