@@ -13,11 +13,55 @@ bool contains(const std::vector<My_Face*>& faces, const My_Face* face) {
     return std::find(faces.begin(), faces.end(), face) != faces.end();
 }
 
+void prefetch_record(const My_Face* face) {
+    // A face leads its record; the record spans three lines.
+    const char* record = reinterpret_cast<const char*>(face);
+    __builtin_prefetch(record);
+    __builtin_prefetch(record + 64);
+    __builtin_prefetch(record + 128);
+}
+
+// Re-costing reads the faces around both ends, their corners' vertices and lists, the faces
+// around those and their corners, scattered over the whole mesh. Fetching them in waves, each
+// over all the neighbours at once, lets the misses overlap where the costs would meet them
+// one by one.
+void prefetch_neighbourhood(const My_Vertex* a, const My_Vertex* b) {
+    const My_Vertex* ends[2] = {a, b};
+    for (const My_Vertex* v : ends)
+        for (const My_Half_edge* e : v->half_edges)
+            prefetch_record(e->face);
+    for (const My_Vertex* v : ends)
+        for (const My_Half_edge* e : v->half_edges) {
+            __builtin_prefetch(e->next->vertex);
+            __builtin_prefetch(e->next->next->vertex);
+        }
+    for (const My_Vertex* v : ends)
+        for (const My_Half_edge* e : v->half_edges) {
+            __builtin_prefetch(e->next->vertex->half_edges.data());
+            __builtin_prefetch(e->next->next->vertex->half_edges.data());
+        }
+    for (const My_Vertex* v : ends)
+        for (const My_Half_edge* e : v->half_edges)
+            for (const My_Half_edge* around : e->next->vertex->half_edges)
+                prefetch_record(around->face);
+    for (const My_Vertex* v : ends)
+        for (const My_Half_edge* e : v->half_edges)
+            for (const My_Half_edge* around : e->next->vertex->half_edges) {
+                __builtin_prefetch(around->next->vertex);
+                __builtin_prefetch(around->next->next->vertex);
+            }
+}
+
+template <typename List> void prefetch_value(const List& values, int corner) {
+    if (!values.empty()) __builtin_prefetch(values.data() + corner);
+}
+
 } // namespace
 
 bool Progressive_Mesh::contract_edge(My_Half_edge* h) {
     My_Vertex* a = h->vertex;
     My_Vertex* b = h->next->vertex;
+    prefetch_neighbourhood(a, b);
 
     std::vector<My_Face*>& removal = removal_buffer;
     std::vector<Corner_Pair>& pairs = pair_buffer;
@@ -32,32 +76,35 @@ bool Progressive_Mesh::contract_edge(My_Half_edge* h) {
     }
 
     Collapse_Record* record = collapse_pool.make();
-    record->removed_faces.reserve(removal.size());
-    if (a->half_edges.size() > removal.size()) record->changes.reserve(a->half_edges.size() - removal.size());
+    record->removed_faces = removed_face_pool.make_run(removal.size());
 
     // A's surviving corners move to B, each taking B's corner on its own side of a UV seam.
     std::vector<My_Half_edge*>& kept = kept_buffer;
+    std::vector<Attribute_Change*>& changes = change_buffer;
     kept.clear();
+    changes.clear();
     for (My_Half_edge* s : a->half_edges) {
         if (contains(removal, s->face)) continue;
         s->vertex = b;
         int g = pairs.back().b;
         for (const Corner_Pair& pair : pairs) {
-            if (uvs.empty()) {
+            if (uv_values.empty()) {
                 g = pairs.front().b;
                 break;
             }
-            const Vector2<float>& from_uv = *uvs[pair.a];
-            const Vector2<float>& own_uv = *uvs[s->attribute];
+            const Vector2<float>& from_uv = uv_values[static_cast<std::size_t>(pair.a)];
+            const Vector2<float>& own_uv = uv_values[static_cast<std::size_t>(s->attribute)];
             if (from_uv.x == own_uv.x && from_uv.y == own_uv.y) {
                 g = pair.b;
                 break;
             }
         }
-        record->changes.push_back(change_pool.make(s, s->attribute, g));
+        changes.push_back(change_pool.make(s, s->attribute, g));
         s->attribute = g;
         kept.push_back(s);
     }
+    record->changes = change_list_pool.make_run(changes.size());
+    std::copy(changes.begin(), changes.end(), record->changes.begin());
     for (My_Half_edge* t : b->half_edges)
         if (!contains(removal, t->face)) kept.push_back(t);
     b->half_edges.assign(kept.begin(), kept.end());
@@ -66,11 +113,28 @@ bool Progressive_Mesh::contract_edge(My_Half_edge* h) {
         f->alive = false;
     a->alive = false;
 
+    // The queue entries that the re-costing and the removals below touch lie anywhere in the queue;
+    // so do the attributes of the corners that the seam tests compare.
+    for (const My_Half_edge* p : b->half_edges) {
+        const My_Half_edge* around[3] = {p, p->next, p->next->next};
+        for (const My_Half_edge* e : around) {
+            queue.prefetch(e);
+            prefetch_value(color_values, e->attribute);
+            prefetch_value(uv_values, e->attribute);
+            if (protect_normal) prefetch_value(normal_values, e->attribute);
+        }
+    }
+    for (const My_Face* f : removal) {
+        queue.prefetch(f->half_edge);
+        queue.prefetch(f->half_edge->next);
+        queue.prefetch(f->half_edge->next->next);
+    }
+
     // Re-cost the faces around B; a face's normal is refreshed only after its three costs.
     for (My_Half_edge* p : b->half_edges) {
         My_Half_edge* around[3] = {p, p->next, p->next->next};
         for (My_Half_edge* e : around)
-            e->cost = cost_of_edge(e);
+            queue.set_cost(e, cost_of_edge(e));
         for (My_Half_edge* e : around) {
             queue.remove(e);
             queue.enQueue(e);
@@ -78,9 +142,10 @@ bool Progressive_Mesh::contract_edge(My_Half_edge* h) {
         calculate_face_normal(p->face);
     }
 
+    std::size_t removed = 0;
     for (My_Face* f : removal) {
         --live_faces;
-        record->removed_faces.push_back(f);
+        record->removed_faces[removed++] = f;
         My_Half_edge* around[3] = {f->half_edge, f->half_edge->next, f->half_edge->next->next};
         for (My_Half_edge* e : around) {
             e->alive = false;
@@ -88,7 +153,7 @@ bool Progressive_Mesh::contract_edge(My_Half_edge* h) {
         }
         for (My_Half_edge* e : around) {
             if (e->vertex == a || e->vertex == b) continue;
-            std::vector<My_Half_edge*>& list = e->vertex->half_edges;
+            Arena_List<My_Half_edge*>& list = e->vertex->half_edges;
             auto found = std::find(list.begin(), list.end(), e);
             if (found != list.end()) list.erase(found);
             break;
@@ -96,7 +161,7 @@ bool Progressive_Mesh::contract_edge(My_Half_edge* h) {
     }
 
     // Nothing reads the removed vertex's list again: its storage goes back now.
-    std::vector<My_Half_edge*>().swap(a->half_edges);
+    Arena_List<My_Half_edge*>(a->half_edges.get_allocator()).swap(a->half_edges);
     record->from = a;
     record->to = b;
     if (h->cost >= diag_sq) record->applicable = false;
@@ -130,6 +195,11 @@ void Progressive_Mesh::create_progressive_mesh(
     calculate_cost_of_edges();
 
     set_status_text("Optimizing...");
+    // Each contraction removes a vertex: the records and their list are made in place, with no
+    // large allocation between the contractions.
+    collapse_pool.reserve(vertices.size());
+    removed_face_pool.reserve(faces.size());
+    collapses.reserve(collapses.size() + vertices.size());
     const int initial_faces = live_faces;
     int reported_at = initial_faces;
     while (live_faces > 0) {
@@ -146,6 +216,13 @@ void Progressive_Mesh::create_progressive_mesh(
     current_level = static_cast<int>(collapses.size());
     // The queue is done with; its entries stay as they are, only spare room is returned.
     queue.heap.shrink_to_fit();
+    // So are the vertices' lists, nearly all empty now: what is left moves to the general heap
+    // and the arena's runs go back.
+    for (My_Vertex* v : vertices) {
+        Arena_List<My_Half_edge*> moved(v->half_edges.begin(), v->half_edges.end());
+        v->half_edges = std::move(moved);
+    }
+    list_arena.clear();
 }
 
 } // namespace one_x_mesh

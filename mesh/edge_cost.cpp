@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "progress.h"
+#include "float_lanes.h"
 #include "progressive_mesh.h"
 
 namespace one_x_mesh {
@@ -16,13 +17,6 @@ namespace {
 // the removed vertex dead before it re-costs, while their third corners are still listed.
 bool face_holds(const My_Half_edge* from_a, const My_Vertex* b) {
     return (from_a->next->vertex == b || from_a->next->next->vertex == b) && from_a->face->alive;
-}
-
-// Faces that hold both a and b, in the order of a's half-edge list, into `shared`.
-void shared_faces(const My_Vertex* a, const My_Vertex* b, std::vector<Shared_Face>& shared) {
-    shared.clear();
-    for (My_Half_edge* from_a : a->half_edges)
-        if (face_holds(from_a, b)) shared.push_back({from_a->face, from_a->attribute, from_a->face->sub_mesh});
 }
 
 int count_shared_faces(const My_Vertex* a, const My_Vertex* b) {
@@ -42,6 +36,102 @@ int count_shared_faces(const My_Vertex* a, const My_Vertex* b) {
     for (const My_Half_edge* from_a : a->half_edges)
         if (face_holds(from_a, b)) ++count;
     return count;
+}
+
+// a's half-edges split by whether their face holds b: the shared faces, in list order, and the
+// other half-edges.
+void split_around(const My_Vertex* a, const My_Vertex* b, std::vector<Shared_Face>& shared,
+                  std::vector<My_Half_edge*>& others) {
+    shared.clear();
+    others.clear();
+    for (My_Half_edge* from_a : a->half_edges) {
+        if (face_holds(from_a, b))
+            shared.push_back({from_a->face, from_a->attribute, from_a->face->sub_mesh});
+        else
+            others.push_back(from_a);
+    }
+}
+
+// The normal of the face of around[min(i, last)]: chunks of four repeat the last face, which
+// changes no maximum.
+Lane_Vectors face_normals(const Arena_List<My_Half_edge*>& around, std::size_t i) {
+    const std::size_t last = around.size() - 1;
+    const Vector3<float>* n[4];
+    for (std::size_t k = 0; k < 4; ++k)
+        n[k] = &around[i + k < last ? i + k : last]->face->normal;
+    return {make_lanes(n[0]->x, n[1]->x, n[2]->x, n[3]->x), make_lanes(n[0]->y, n[1]->y, n[2]->y, n[3]->y),
+            make_lanes(n[0]->z, n[1]->z, n[2]->z, n[3]->z)};
+}
+
+Lane_Vectors positions(const Vector3<float>* const p[4]) {
+    return {make_lanes(p[0]->x, p[1]->x, p[2]->x, p[3]->x), make_lanes(p[0]->y, p[1]->y, p[2]->y, p[3]->y),
+            make_lanes(p[0]->z, p[1]->z, p[2]->z, p[3]->z)};
+}
+
+Lane_Vectors broadcast(const Vector3<float>& v) {
+    return {all_lanes(v.x), all_lanes(v.y), all_lanes(v.z)};
+}
+
+// `worst` takes a lane of `candidate` where that is greater (never a NaN); the greatest lane
+// of `worst` above `floor` comes out. Maxima of floats do not depend on the order taken.
+Lanes keep_greater(Lanes worst, Lanes candidate) {
+    return pick(greater(candidate, worst), candidate, worst);
+}
+float greatest_lane(Lanes worst, float floor) {
+    float lanes[4];
+    store_lanes(lanes, worst);
+    for (float lane : lanes)
+        if (lane > floor) floor = lane;
+    return floor;
+}
+
+// Curvature: over a's faces, the greatest of each face's smallest bend (1 - n . s) / 2 against
+// the shared faces s; -FLT_MAX without faces, FLT_MAX without shared faces.
+float worst_bend(const Arena_List<My_Half_edge*>& around, const std::vector<Shared_Face>& shared) {
+    if (around.empty()) return -FLT_MAX;
+    Lanes worst = all_lanes(-FLT_MAX);
+    for (std::size_t i = 0; i < around.size(); i += 4) {
+        Lane_Vectors n = face_normals(around, i);
+        Lanes smallest = all_lanes(FLT_MAX);
+        for (const Shared_Face& s : shared) {
+            Lanes bend = (all_lanes(1.0f) - dot(n, broadcast(s.face->normal))) * all_lanes(0.5f);
+            smallest = pick(less(bend, smallest), bend, smallest);
+        }
+        worst = keep_greater(worst, smallest);
+    }
+    return greatest_lane(worst, -FLT_MAX);
+}
+
+// Shape: over the faces that the collapse keeps, the greatest angle spread of the triangle
+// (B, V1, V2) each becomes; 0 when there is none.
+float worst_shape(const std::vector<My_Half_edge*>& others, const Vector3<float>& b) {
+    if (others.empty()) return 0.0f;
+    const Lane_Vectors target = broadcast(b);
+    const std::size_t last = others.size() - 1;
+    Lanes worst = all_lanes(0.0f);
+    for (std::size_t i = 0; i < others.size(); i += 4) {
+        const Vector3<float>* v1[4];
+        const Vector3<float>* v2[4];
+        for (std::size_t k = 0; k < 4; ++k) {
+            const My_Half_edge* e = others[i + k < last ? i + k : last];
+            v1[k] = &e->next->vertex->position;
+            v2[k] = &e->next->next->vertex->position;
+        }
+        Lane_Vectors p1 = positions(v1);
+        Lane_Vectors p2 = positions(v2);
+        Lane_Vectors u1 = normalized(p1 - target);
+        Lane_Vectors u2 = normalized(p2 - p1);
+        Lane_Vectors u3 = normalized(target - p2);
+        Lanes d31 = dot(u3, u1);
+        Lanes d21 = dot(u2, u1);
+        Lanes d23 = dot(u2, u3);
+        Lanes largest = pick(greater(d21, d31), d21, d31);
+        largest = pick(greater(d23, largest), d23, largest);
+        Lanes smallest = pick(less(d21, d31), d21, d31);
+        smallest = pick(less(d23, smallest), d23, smallest);
+        worst = keep_greater(worst, (largest - smallest) * all_lanes(0.5f));
+    }
+    return greatest_lane(worst, 0.0f);
 }
 
 Vector3<float> minus(const Vector3<float>& a, const Vector3<float>& b) {
@@ -70,10 +160,11 @@ bool same(const Vector2<float>& a, const Vector2<float>& b) {
 // A seam at this corner: the attribute array is present and no shared face's A-corner carries
 // the same value as `corner`.
 template <typename T>
-bool is_seam(const std::vector<T*>& values, const std::vector<Shared_Face>& shared, int corner) {
+bool is_seam(const std::vector<T>& values, const std::vector<Shared_Face>& shared, int corner) {
     if (values.empty()) return false;
+    const T& own = values[static_cast<std::size_t>(corner)];
     for (const Shared_Face& s : shared)
-        if (same(*values[s.a_corner], *values[corner])) return false;
+        if (same(values[static_cast<std::size_t>(s.a_corner)], own)) return false;
     return true;
 }
 
@@ -113,11 +204,11 @@ bool Progressive_Mesh::is_symmetry_edge(My_Half_edge* half_edge) {
     for (My_Half_edge* e : b->half_edges)
         if (e->next->vertex == a) opposite_ba.push_back(e->next->next->attribute);
     if (opposite_ab.size() != opposite_ba.size()) return false;
-    if (uvs.empty()) return false;
+    if (uv_values.empty()) return false;
     for (int c : opposite_ab) {
         bool mirrored = false;
         for (int d : opposite_ba)
-            if (d != c && same(*uvs[c], *uvs[d])) {
+            if (d != c && same(uv_values[static_cast<std::size_t>(c)], uv_values[static_cast<std::size_t>(d)])) {
                 mirrored = true;
                 break;
             }
@@ -175,13 +266,16 @@ float Progressive_Mesh::cost_of_edge(My_Half_edge* half_edge) {
     My_Vertex* b = half_edge->next->vertex;
     const float d = diag_sq;
     std::vector<Shared_Face>& shared = shared_buffer;
-    shared_faces(a, b, shared);
+    std::vector<My_Half_edge*>& others = others_buffer;
+    split_around(a, b, shared, others);
 
     Vector3<float> ab = minus(b->position, a->position);
     float q = ab.x * ab.x + ab.y * ab.y + ab.z * ab.z;
 
-    float curvature = -FLT_MAX;
-    float shape = 0.0f;
+    // The terms are greatest values and any-of flags over a's faces: the order in which the
+    // faces are taken changes none of them.
+    float curvature = worst_bend(a->half_edges, shared);
+    float shape = protect_shape ? worst_shape(others, b->position) : 0.0f;
     bool hard = false;
     bool colour = false;
     bool uv = false;
@@ -191,44 +285,14 @@ float Progressive_Mesh::cost_of_edge(My_Half_edge* half_edge) {
 #else
     const bool colour_seams = true;
 #endif
-
-    for (My_Half_edge* e : a->half_edges) {
-        My_Face* f = e->face;
-        float m = FLT_MAX;
-        for (const Shared_Face& s : shared) {
-            float bend = (1.0f - dot(f->normal, s.face->normal)) * 0.5f;
-            if (bend < m) m = bend;
-        }
-        if (m > curvature) curvature = m;
-
-        if (face_holds(e, b)) continue;
-
-        if (protect_shape) {
-            // The triangle that f becomes: (B, V1, V2).
-            const Vector3<float>& v1 = e->next->vertex->position;
-            const Vector3<float>& v2 = e->next->next->vertex->position;
-            Vector3<float> u1 = normalized(minus(v1, b->position));
-            Vector3<float> u2 = normalized(minus(v2, v1));
-            Vector3<float> u3 = normalized(minus(b->position, v2));
-            float d31 = dot(u3, u1);
-            float d21 = dot(u2, u1);
-            float d23 = dot(u2, u3);
-            float largest = d31;
-            if (d21 > largest) largest = d21;
-            if (d23 > largest) largest = d23;
-            float smallest = d31;
-            if (d21 < smallest) smallest = d21;
-            if (d23 < smallest) smallest = d23;
-            float s = (largest - smallest) * 0.5f;
-            if (s > shape) shape = s;
-        }
-        if (protect_normal && !hard) hard = is_seam(normals, shared, e->attribute);
-        if (colour_seams && !colour) colour = is_seam(colors, shared, e->attribute);
-        if (!uv) uv = is_seam(uvs, shared, e->attribute);
+    for (My_Half_edge* e : others) {
+        if (protect_normal && !hard) hard = is_seam(normal_values, shared, e->attribute);
+        if (colour_seams && !colour) colour = is_seam(color_values, shared, e->attribute);
+        if (!uv) uv = is_seam(uv_values, shared, e->attribute);
         if (!material) {
             bool other = true;
             for (const Shared_Face& s : shared)
-                other = other && s.sub_mesh != f->sub_mesh;
+                other = other && s.sub_mesh != e->face->sub_mesh;
             material = other;
         }
     }
@@ -261,9 +325,10 @@ float Progressive_Mesh::cost_of_edge(My_Half_edge* half_edge) {
 
     double factor = 1.0;
 #ifndef TRIMBATCH_BUILD
-    if (use_detail_map && !colors.empty())
-        factor =
-            static_cast<double>(static_cast<float>(detail_boost) * colors[half_edge->attribute]->x) + 1.0;
+    if (use_detail_map && !color_values.empty())
+        factor = static_cast<double>(static_cast<float>(detail_boost) *
+                                     color_values[static_cast<std::size_t>(half_edge->attribute)].x) +
+                 1.0;
 #endif
 
     const double floor = static_cast<double>(1e-6f);

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "list_arena.h"
+#include "record_pool.h"
 #include "vector_types.h"
 
 namespace one_x_mesh {
@@ -16,7 +18,7 @@ struct My_Vertex {
     bool boundary = false;
     bool symmetric = false;
     Vector3<float> position{};
-    std::vector<My_Half_edge*> half_edges; // outgoing, not owned
+    Arena_List<My_Half_edge*> half_edges; // outgoing, not owned
 };
 
 struct My_Face {
@@ -38,6 +40,12 @@ struct My_Half_edge {
     bool alive = true;
 };
 
+// A face with its three half-edges in one run of memory: costing reads them together.
+struct Face_Record {
+    My_Face face;
+    My_Half_edge corners[3];
+};
+
 struct Attribute_Change {
     My_Half_edge* half_edge = nullptr;
     int old_attribute = 0;
@@ -48,8 +56,9 @@ struct Collapse_Record {
     bool applicable = true;
     My_Vertex* from = nullptr;
     My_Vertex* to = nullptr;
-    std::vector<My_Face*> removed_faces;    // not owned
-    std::vector<Attribute_Change*> changes; // not owned (held in the mesh's pool)
+    // Both lists and what they point to are held in the mesh's pools.
+    Record_Run<My_Face*> removed_faces;
+    Record_Run<Attribute_Change*> changes;
 };
 
 } // namespace one_x_mesh

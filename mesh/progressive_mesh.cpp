@@ -24,15 +24,16 @@ void extend_box(Vector3<float>& box_min, Vector3<float>& box_max, const Vector3<
 }
 
 // Copies an attribute array only when it covers every corner up to `highest_corner`; `target`
-// points into the copy held by `store`.
+// points into the copies held by `store`.
 template <typename T>
-void copy_attributes(std::vector<T*>& target, Record_Pool<T>& store, const T* source, int count,
+void copy_attributes(std::vector<T*>& target, std::vector<T>& store, const T* source, int count,
                      int highest_corner) {
     if (source == nullptr || count <= 0 || count <= highest_corner) return;
-    store.reserve(static_cast<std::size_t>(count));
-    target.reserve(target.size() + static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-        target.push_back(store.make(source[i]));
+    store.insert(store.end(), source, source + count);
+    target.clear();
+    target.reserve(store.size());
+    for (T& value : store)
+        target.push_back(&value);
 }
 
 // Calls visit(corners, block) for every triangle of the index blocks whose corners all lie
@@ -74,6 +75,7 @@ void Progressive_Mesh::load_mesh_from_array(const Vector3<float>* positions, int
     {
         std::vector<int> first_corners;
         std::unordered_map<Vector3<float>, int, PositionHash, PositionCompare> weld;
+        weld.reserve(static_cast<std::size_t>(position_count));
         const int first_number = static_cast<int>(vertices.size());
         for (int i = 0; i < position_count; ++i) {
             auto found = weld.find(positions[i]);
@@ -90,6 +92,7 @@ void Progressive_Mesh::load_mesh_from_array(const Vector3<float>* positions, int
         vertices.reserve(vertices.size() + first_corners.size());
         for (int i : first_corners) {
             My_Vertex* vertex = vertex_pool.make();
+            vertex->half_edges = Arena_List<My_Half_edge*>(List_Allocator<My_Half_edge*>(&list_arena));
             vertex->position = positions[i];
             extend_box(bbox_min, bbox_max, positions[i]);
             vertices.push_back(vertex);
@@ -114,43 +117,47 @@ void Progressive_Mesh::load_mesh_from_array(const Vector3<float>* positions, int
             for (int j = 0; j < 3; ++j)
                 ++valence[static_cast<std::size_t>(u[j])];
         });
+        std::size_t list_bytes = 0;
+        for (int n : valence)
+            list_bytes += (static_cast<std::size_t>(n) * sizeof(My_Half_edge*) + 7) / 8 * 8;
+        list_arena.reserve(list_bytes);
         for (std::size_t v = 0; v < vertices.size(); ++v)
             if (valence[v] > 0) vertices[v]->half_edges.reserve(vertices[v]->half_edges.size() + valence[v]);
     }
     face_pool.reserve(face_count);
-    half_edge_pool.reserve(3 * face_count);
     faces.reserve(faces.size() + face_count);
     half_edges.reserve(half_edges.size() + 3 * face_count);
 
     int highest_corner = -1;
-    sub_mesh_count = for_each_inside_triangle(triangles, triangle_count, position_count, [&](const int* corner,
-                                                                                             int k) {
-        for (int j = 0; j < 3; ++j)
-            if (corner[j] > highest_corner) highest_corner = corner[j];
-        int u[3];
-        if (!welded(corner, u)) return;
+    sub_mesh_count =
+        for_each_inside_triangle(triangles, triangle_count, position_count, [&](const int* corner, int k) {
+            for (int j = 0; j < 3; ++j)
+                if (corner[j] > highest_corner) highest_corner = corner[j];
+            int u[3];
+            if (!welded(corner, u)) return;
 
-        My_Face* face = face_pool.make();
-        face->sub_mesh = k;
-        My_Half_edge* h[3] = {half_edge_pool.make(), half_edge_pool.make(), half_edge_pool.make()};
-        for (int j = 0; j < 3; ++j) {
-            h[j]->next = h[(j + 1) % 3];
-            h[j]->face = face;
-            h[j]->vertex = vertices[static_cast<std::size_t>(u[j])];
-            h[j]->attribute = corner[j];
-        }
-        for (int j = 0; j < 3; ++j) {
-            h[j]->vertex->half_edges.push_back(h[j]);
-            half_edges.push_back(h[j]);
-        }
-        face->half_edge = h[0];
-        faces.push_back(face);
-    });
+            Face_Record* record = face_pool.make();
+            My_Face* face = &record->face;
+            face->sub_mesh = k;
+            My_Half_edge* h[3] = {&record->corners[0], &record->corners[1], &record->corners[2]};
+            for (int j = 0; j < 3; ++j) {
+                h[j]->next = h[(j + 1) % 3];
+                h[j]->face = face;
+                h[j]->vertex = vertices[static_cast<std::size_t>(u[j])];
+                h[j]->attribute = corner[j];
+            }
+            for (int j = 0; j < 3; ++j) {
+                h[j]->vertex->half_edges.push_back(h[j]);
+                half_edges.push_back(h[j]);
+            }
+            face->half_edge = h[0];
+            faces.push_back(face);
+        });
     set_progress(70);
 
-    copy_attributes(normals, normal_store, in_normals, normal_count, highest_corner);
-    copy_attributes(colors, color_store, in_colors, color_count, highest_corner);
-    copy_attributes(uvs, uv_store, in_uvs, uv_count, highest_corner);
+    copy_attributes(normals, normal_values, in_normals, normal_count, highest_corner);
+    copy_attributes(colors, color_values, in_colors, color_count, highest_corner);
+    copy_attributes(uvs, uv_values, in_uvs, uv_count, highest_corner);
     set_progress(100);
 
     center.x = (bbox_max.x + bbox_min.x) * 0.5f;

@@ -52,23 +52,30 @@ class Progressive_Mesh {
 #endif
 
   private:
-    // The records and attribute copies the pointer vectors above point into.
+    // The vertices' lists; it outlives the vertices, whose lists return their blocks to it.
+    List_Arena list_arena;
+    // The records the pointer vectors above point into.
     Record_Pool<My_Vertex> vertex_pool;
-    Record_Pool<My_Face> face_pool;
-    Record_Pool<My_Half_edge> half_edge_pool;
+    Record_Pool<Face_Record> face_pool;
     Record_Pool<Collapse_Record> collapse_pool;
     Record_Pool<Attribute_Change> change_pool;
-    Record_Pool<Vector3<float>> normal_store;
-    Record_Pool<Vector4<float>> color_store;
-    Record_Pool<Vector2<float>> uv_store;
+    Record_Pool<My_Face*> removed_face_pool;
+    Record_Pool<Attribute_Change*> change_list_pool;
+    // The attribute copies in one run each, read directly by costing and contraction; the
+    // pointer vectors above point into them.
+    std::vector<Vector3<float>> normal_values;
+    std::vector<Vector4<float>> color_values;
+    std::vector<Vector2<float>> uv_values;
 
     // Scratch lists reused by every call, so costing and contracting allocate nothing.
     std::vector<Shared_Face> shared_buffer;
+    std::vector<My_Half_edge*> others_buffer;
     std::vector<int> opposite_ab_buffer;
     std::vector<int> opposite_ba_buffer;
     std::vector<My_Face*> removal_buffer;
     std::vector<Corner_Pair> pair_buffer;
     std::vector<My_Half_edge*> kept_buffer;
+    std::vector<Attribute_Change*> change_buffer;
     std::vector<int> block_offsets;
 
   public:

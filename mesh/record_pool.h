@@ -9,7 +9,22 @@
 #include <utility>
 #include <vector>
 
+#include "large_runs.h"
+
 namespace one_x_mesh {
+
+// A run of records made together, as a read-only list: the storage belongs to a pool.
+template <typename T> struct Record_Run {
+    T* first = nullptr;
+    std::size_t count = 0;
+
+    T* begin() const { return first; }
+    T* end() const { return first + count; }
+    std::size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    T& front() const { return first[0]; }
+    T& operator[](std::size_t i) const { return first[i]; }
+};
 
 template <typename T> class Record_Pool {
   public:
@@ -19,11 +34,10 @@ template <typename T> class Record_Pool {
 
     // Records are destroyed in the order they were made.
     ~Record_Pool() {
-        std::allocator<T> allocator;
         for (Chunk& chunk : chunks_) {
             for (std::size_t i = 0; i < chunk.used; ++i)
                 chunk.data[i].~T();
-            allocator.deallocate(chunk.data, chunk.capacity);
+            release_run(chunk.data, chunk.capacity * sizeof(T));
         }
     }
 
@@ -44,6 +58,22 @@ template <typename T> class Record_Pool {
         return record;
     }
 
+    // Constructs `count` records side by side; they are valid until the pool is destroyed.
+    Record_Run<T> make_run(std::size_t count) {
+        if (count == 0) return {};
+        if (free_in_last() < count) {
+            std::size_t last = chunks_.empty() ? 0 : chunks_.back().capacity;
+            add_chunk(std::max(count, std::clamp<std::size_t>(2 * last, first_chunk, largest_chunk)));
+        }
+        Chunk& chunk = chunks_.back();
+        T* first = chunk.data + chunk.used;
+        for (std::size_t i = 0; i < count; ++i) {
+            ::new (static_cast<void*>(first + i)) T{};
+            ++chunk.used;
+        }
+        return {first, count};
+    }
+
   private:
     static constexpr std::size_t first_chunk = 16;
     static constexpr std::size_t largest_chunk = 4096;
@@ -59,7 +89,7 @@ template <typename T> class Record_Pool {
     }
     void add_chunk(std::size_t capacity) {
         chunks_.reserve(chunks_.size() + 1);
-        chunks_.push_back({std::allocator<T>().allocate(capacity), capacity, 0});
+        chunks_.push_back({static_cast<T*>(allocate_run(capacity * sizeof(T))), capacity, 0});
     }
 
     std::vector<Chunk> chunks_;
