@@ -5,7 +5,10 @@
 #include <cstdio>
 #include <fstream>
 
+#include "body.h"
 #include "gl_functions.h"
+#include "scene_fixture.h"
+#include "skin.h"
 #include "engine.h"
 #include "texture_manager.h"
 #include "viewport_fixture.h"
@@ -173,6 +176,55 @@ TEST_F(TextureCacheTest, EveryNewSceneReleasesTheTextures) {
     e->new_scene();
     EXPECT_TRUE(TextureManager::instance()->textures.empty());
     EXPECT_FALSE(current_gl_functions->glIsTexture(name));
+}
+
+// A material of the node whose colour properties take the named texture files.
+FbxSurfaceMaterial* add_material(scene_test::Fbx_Scene& fbx, FbxNode* node, const char* diffuse,
+                                 const char* transparent) {
+    FbxSurfaceMaterial* m = FbxSurfaceMaterial::Create(fbx.scene, "m");
+    for (auto [property, file] : {std::pair{"DiffuseColor", diffuse}, std::pair{"TransparentColor", transparent}}) {
+        FbxPropertyT<FbxDouble3>(m, property, FbxDouble3()).Set(FbxDouble3(1, 1, 1));
+        if (!file) continue;
+        FbxFileTexture* t = FbxFileTexture::Create(fbx.scene, file);
+        t->SetFileName(file);
+        m->FindProperty(property).ConnectSrcObject(t);
+    }
+    node->AddMaterial(m);
+    return m;
+}
+
+// A triangle mesh of the node using material `index`.
+void add_triangle(scene_test::Fbx_Scene& fbx, FbxNode* node, int index) {
+    FbxMesh* mesh = fbx.add_mesh(node, {0, 0, 0, 1, 0, 0, 0, 1, 0}, {{0, 1, 2}});
+    FbxLayerElementMaterial* e = mesh->CreateElementMaterial();
+    e->SetMappingMode(FbxLayerElement::eByPolygon);
+    e->SetReferenceMode(FbxLayerElement::eIndexToDirect);
+    e->GetIndexArray().items() = {index};
+}
+
+TEST_F(TextureCacheTest, BodyLoadsEachTextureOnceAndOnlyItsFirstSkinLearnsOfTransparency) {
+    const std::string shared = write_image("shared_alpha.png", FIF_PNG, 32, true);
+    const std::string diffuse = write_image("diffuse.png", FIF_PNG, 24, false);
+    const std::string transparent = write_image("transparent.png", FIF_PNG, 32, true);
+    scene_test::Fbx_Scene fbx;
+    FbxNode* node = fbx.add_node("three materials");
+    // Two materials with one transparent texture, and one with a diffuse and a transparent.
+    add_material(fbx, node, nullptr, shared.c_str());
+    add_material(fbx, node, nullptr, shared.c_str());
+    add_material(fbx, node, diffuse.c_str(), transparent.c_str());
+    for (int index : {0, 1, 2})
+        add_triangle(fbx, node, index);
+    quorin::body b(node);
+    ASSERT_EQ(b.meshes.size(), 3u);
+    const auto& textures = TextureManager::instance()->textures;
+    EXPECT_EQ(textures.size(), 2u);
+    EXPECT_EQ(textures.count(shared), 1u);
+    EXPECT_EQ(textures.count(diffuse), 1u);
+    EXPECT_EQ(textures.count(transparent), 0u) << "the diffuse texture is the one shown";
+    EXPECT_TRUE(b.meshes[0].mesh_skin->diffuse.has_alpha) << "the skin that loaded the texture";
+    EXPECT_FALSE(b.meshes[1].mesh_skin->diffuse.has_alpha) << "the cache already held the path";
+    EXPECT_FALSE(b.meshes[2].mesh_skin->diffuse.has_alpha);
+    EXPECT_FALSE(b.meshes[0].mesh_skin->transparent.has_alpha);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "dialog_proc.h"
@@ -226,6 +227,23 @@ void viewport::frame_bodies() {
 frame viewport::render() {
     render_frame();
     return read_pixels(GL_BACK, camera().width, camera().height);
+}
+
+frame viewport::on_screen(const std::string& name) {
+    pump(0.1);
+    const x_test::picture screen = x_test::screenshot(getenv("DISPLAY"), output_folder() + "/" + name + ".png");
+    RECT r{};
+    GetWindowRect(GetDlgItem(dialog, IDC_VIEWPORT), &r);
+    frame f;
+    f.width = r.right - r.left;
+    f.height = r.bottom - r.top;
+    f.rgb.assign(static_cast<size_t>(f.width) * f.height * 3, 0);
+    for (int y = 0; y < f.height; ++y)
+        for (int x = 0; x < f.width; ++x) {
+            const int sx = r.left + x, sy = r.top + (f.height - 1 - y); // bottom row first
+            if (screen.inside(sx, sy)) std::memcpy(&f.rgb[(static_cast<size_t>(y) * f.width + x) * 3], screen.at(sx, sy), 3);
+        }
+    return f;
 }
 
 frame viewport::draw_alone(const quorin::body& b) {

@@ -61,6 +61,8 @@ class viewport : public testing::Test {
     void frame_bodies();
     // render_frame and the pixels it presented.
     frame render();
+    // The viewport as the X server shows it (a screenshot), kept as a PNG named so.
+    frame on_screen(const std::string& name);
     // A frame of one body drawn alone (not presented).
     frame draw_alone(const quorin::body& b);
 

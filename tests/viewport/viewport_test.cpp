@@ -108,6 +108,15 @@ TEST_F(ViewportTest, StaticSceneCoversThePixelsOfItsCpuProjection) {
         EXPECT_GT(f.covered_count(), f.width * f.height / 50) << "the scene fills a fair part of the view";
         EXPECT_GE(overlap(cpu, gpu), 0.98);
         EXPECT_TRUE(within_a_pixel(cpu, gpu, f.width, f.height));
+
+        // What the X server shows in the viewport control is that frame.
+        const frame shown = on_screen(std::string("screen_") + name);
+        ASSERT_EQ(shown.width, f.width);
+        ASSERT_EQ(shown.height, f.height);
+        size_t differ = 0;
+        for (size_t i = 0; i < f.rgb.size(); ++i)
+            differ += std::abs(f.rgb[i] - shown.rgb[i]) > 8 ? 1 : 0;
+        EXPECT_LT(differ, f.rgb.size() / 100);
     }
 }
 
@@ -125,6 +134,7 @@ TEST_F(ViewportTest, SkinnedSceneAtAFrameCoversTheReferencePositionsOfTheWriting
     ASSERT_GE(stack, 0);
     ASSERT_TRUE(e->m_animation->set_current_anim_stack(stack));
     e->m_animation->current.SetTime(0, 0, 0, 20, 0, e->m_scene->fbx_scene->GetGlobalSettings().GetTimeMode());
+    camera().zoom = 40; // the bind-pose box frames the bent body too tightly
     frame_bodies();
     paint_red(*e->m_scene);
     frame f = render();
