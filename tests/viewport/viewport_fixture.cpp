@@ -49,6 +49,13 @@ frame read_pixels(GLenum buffer, int width, int height) {
     return f;
 }
 
+// The viewport control's client size: the camera's size is only set once a scene is open.
+RECT viewport_client(HWND dialog) {
+    RECT client{};
+    GetClientRect(GetDlgItem(dialog, IDC_VIEWPORT), &client);
+    return client;
+}
+
 } // namespace
 
 std::vector<bool> frame::covered() const {
@@ -219,14 +226,15 @@ void viewport::frame_bodies() {
         selected_bodies.push_back(static_cast<int>(i));
     e->m_scene->focus_selected(e->m_animation);
     camera().update_view();
-    RECT client{};
-    GetClientRect(GetDlgItem(dialog, IDC_VIEWPORT), &client);
+    const RECT client = viewport_client(dialog);
     resize_view(client.right, client.bottom);
 }
 
 frame viewport::render() {
     render_frame();
-    return read_pixels(GL_BACK, camera().width, camera().height);
+    // The swap copies the back buffer to the window and keeps it.
+    const RECT client = viewport_client(dialog);
+    return read_pixels(GL_BACK, client.right, client.bottom);
 }
 
 frame viewport::on_screen(const std::string& name) {
@@ -251,7 +259,8 @@ frame viewport::draw_alone(const quorin::body& b) {
     gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     draw_body(camera(), b, quorin::engine::instance()->m_animation);
     gl.glFinish();
-    return read_pixels(GL_BACK, camera().width, camera().height);
+    const RECT client = viewport_client(dialog);
+    return read_pixels(GL_BACK, client.right, client.bottom);
 }
 
 std::string shared_model(const char* name) {
