@@ -99,8 +99,9 @@ void draw_body(const camera_record& camera, const body& b, const quorin::animati
     if (skinned && b.node_skeleton)
         for (const quorin::Cluster_Bind& bone : b.node_skeleton->bones) {
             FbxNode* link = bone.cluster ? bone.cluster->GetLink() : nullptr;
-            FbxAMatrix global = link ? link->EvaluateGlobalTransform(time, FbxNode::eSourcePivot, false, false)
-                                     : FbxAMatrix();
+            FbxAMatrix global = link
+                                    ? link->EvaluateGlobalTransform(time, FbxNode::eSourcePivot, false, false)
+                                    : FbxAMatrix();
             bone_matrices.push_back(global * bone.bind_matrix);
         }
 
@@ -121,16 +122,21 @@ void draw_body(const camera_record& camera, const body& b, const quorin::animati
         auto texture = path.empty() ? cache->textures.end() : cache->textures.find(path);
         const bool textured = texture != cache->textures.end();
         const bool transparent = s->diffuse.has_alpha || !s->transparent.texture.empty();
-        // A sub-mesh whose corners the bone arrays do not reach (a partly skinned body) is
-        // drawn as a static one rather than read past them.
-        const bool with_bones = skinned && first + static_cast<size_t>(count) <= b.render_bone_weights.size();
+        // In a partly skinned body, a mesh without a skin (its corners hold no influence) and
+        // a sub-mesh whose corners the bone arrays do not reach are drawn as static ones: from
+        // their node, rather than collapsed or read past the arrays.
+        FbxMesh* mesh = b.meshes[i].mesh;
+        const bool with_bones = skinned &&
+                                first + static_cast<size_t>(count) <= b.render_bone_weights.size() &&
+                                (!mesh || mesh->GetDeformerCount(FbxDeformer::eSkin) > 0);
         if (transparent) gl.glDisable(GL_CULL_FACE);
 
-        const GLuint program = static_cast<GLuint>(camera.programs[(textured ? 2 : 0) + (with_bones ? 1 : 0)]);
+        const GLuint program =
+            static_cast<GLuint>(camera.programs[(textured ? 2 : 0) + (with_bones ? 1 : 0)]);
         gl.glUseProgram(program);
         attribute_arrays arrays(program);
         if (!with_bones) {
-            const Matrix4f model = static_model_matrix(b.meshes[i].mesh, time);
+            const Matrix4f model = static_model_matrix(mesh, time);
             const Matrix4f n = normal_matrix(product(model, camera.view));
             float light[3] = {n.m[8], n.m[9], n.m[10]};
             const float length = std::sqrt(light[0] * light[0] + light[1] * light[1] + light[2] * light[2]);
@@ -171,7 +177,8 @@ void draw_body(const camera_record& camera, const body& b, const quorin::animati
         gl.glPolygonMode(GL_FRONT_AND_BACK, camera.wireframe ? GL_LINE : GL_FILL);
 
         arrays.point("a_position", 3, 0, b.render_positions.data());
-        arrays.point("a_normal", 3, 0, camera.flat ? b.render_flat_normals.data() : b.render_smooth_normals.data());
+        arrays.point("a_normal", 3, 0,
+                     camera.flat ? b.render_flat_normals.data() : b.render_smooth_normals.data());
         if (textured && b.render_uvs.size() >= first + static_cast<size_t>(count))
             arrays.point("a_texcoord", 2, 0, b.render_uvs.data());
         arrays.point("a_barycentric", 3, 0, b.render_barycentrics.data());

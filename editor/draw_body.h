@@ -9,7 +9,8 @@
 
 // Draws the body's current triangles; a body without faces draws nothing. `animation` may
 // be null (time 0).
-void draw_body(const quorin::camera_record& camera, const quorin::body& body, const quorin::animation* animation);
+void draw_body(const quorin::camera_record& camera, const quorin::body& body,
+               const quorin::animation* animation);
 
 // The matrix's 16 elements as floats at the same row and column.
 quorin::Matrix4f to_matrix4f(const FbxAMatrix& matrix);

@@ -46,13 +46,17 @@ void load_entry_points() {
 } // namespace
 
 bool renderer_ready() {
+    // The commands the renderer and the body drawing call, by caller.
+    // clang-format off
     static const char* const used[] = {
         "glClearColor", "glClearDepth", "glDepthFunc", "glEnable", "glViewport", "glClear", "glFlush",
-        "glDisable", "glPolygonMode", "glBindTexture", "glDrawArrays", "glActiveTexture", "glCreateShader",
-        "glShaderSource", "glCompileShader", "glCreateProgram", "glAttachShader", "glLinkProgram",
-        "glDeleteShader", "glUseProgram", "glGetUniformLocation", "glUniform1f", "glUniform1i", "glUniform3fv",
-        "glUniform4fv", "glUniformMatrix4fv", "glGetAttribLocation", "glEnableVertexAttribArray",
-        "glVertexAttribPointer", "glDisableVertexAttribArray"};
+        "glCreateShader", "glShaderSource", "glCompileShader", "glCreateProgram", "glAttachShader",
+        "glLinkProgram", "glDeleteShader",
+        "glDisable", "glPolygonMode", "glBindTexture", "glDrawArrays", "glActiveTexture", "glUseProgram",
+        "glGetUniformLocation", "glUniform1f", "glUniform1i", "glUniform3fv", "glUniform4fv",
+        "glUniformMatrix4fv", "glGetAttribLocation", "glEnableVertexAttribArray", "glVertexAttribPointer",
+        "glDisableVertexAttribArray"};
+    // clang-format on
     // The table never changes once filled, so the answer is kept.
     static bool ready = false;
     if (!ready && current_gl_functions)
@@ -70,7 +74,8 @@ void init_renderer(quorin::camera_record& camera) {
         gl.glDepthFunc(GL_LEQUAL);
         gl.glEnable(GL_CULL_FACE);
         for (int slot = 0; slot < 4; ++slot)
-            camera.programs[slot] = static_cast<int>(load_shaders(shader_files[slot][0], shader_files[slot][1]));
+            camera.programs[slot] =
+                static_cast<int>(load_shaders(shader_files[slot][0], shader_files[slot][1]));
     } else {
         // Without OpenGL no program exists; nothing is drawn.
         for (int& program : camera.programs)

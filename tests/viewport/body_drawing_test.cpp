@@ -128,7 +128,7 @@ TEST_F(BodyDrawingTest, BodyWithoutFacesDrawsNothingAndBindsNothing) {
     EXPECT_EQ(program, 0);
 }
 
-TEST_F(BodyDrawingTest, SubMeshBeyondTheBoneArraysIsDrawnStaticWithoutReadingPastThem) {
+TEST_F(BodyDrawingTest, UnskinnedMeshOfASkinnedBodyIsDrawnStaticWithoutReadingPastTheBoneArrays) {
     // A skinned left triangle and an unskinned right one, both facing the viewer.
     FbxNode* node = fbx.add_node("partly");
     FbxMesh* skinned = fbx.add_mesh(node, {-1.5, -0.5, 0, -0.5, -0.5, 0, -1.0, 0.5, 0}, {{0, 1, 2}});
@@ -137,11 +137,13 @@ TEST_F(BodyDrawingTest, SubMeshBeyondTheBoneArraysIsDrawnStaticWithoutReadingPas
     quorin::body b(node);
     ASSERT_EQ(b.render_counts, (std::vector<int>{3, 3}));
     ASSERT_FALSE(b.render_bone_weights.empty());
+    ASSERT_EQ(b.render_bone_weights.size(), 6u) << "the unskinned corners hold no influence";
     auto [left, right] = halves(draw_alone(b));
     EXPECT_GT(left, 100) << "the skinned triangle follows its bone";
+    EXPECT_GT(right, 100) << "the unskinned triangle stands where its node puts it";
 
-    // Bone arrays that stop at the first sub-mesh: the second is drawn from its node.
-    b.render_bone_weights.resize(3);
+    // Bone arrays that stop inside the skinned sub-mesh: it is drawn from its node too.
+    b.render_bone_weights.resize(2);
     b.render_bone_weights.shrink_to_fit();
     frame f = draw_alone(b);
     save_png(f, "partly_skinned");

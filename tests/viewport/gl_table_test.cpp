@@ -7,9 +7,9 @@
 #include <cstring>
 #include <set>
 #include <sstream>
+#include <string>
 #include <type_traits>
 #include <vector>
-#include <string>
 
 #include "gl_functions.h"
 
@@ -57,28 +57,65 @@ struct extension_case {
 };
 
 const extension_case extensions[] = {
-    {"GL_ARB_ES3_2_compatibility", 1}, {"GL_ARB_bindless_texture", 16}, {"GL_ARB_cl_event", 1},
-    {"GL_ARB_compute_variable_group_size", 1}, {"GL_ARB_debug_output", 4}, {"GL_ARB_draw_buffers_blend", 4},
-    {"GL_ARB_draw_instanced", 2}, {"GL_ARB_geometry_shader4", 4}, {"GL_ARB_gl_spirv", 1},
-    {"GL_ARB_gpu_shader_int64", 36}, {"GL_ARB_indirect_parameters", 2}, {"GL_ARB_instanced_arrays", 1},
-    {"GL_ARB_parallel_shader_compile", 1}, {"GL_ARB_robustness", 8}, {"GL_ARB_sample_locations", 3},
-    {"GL_ARB_sample_shading", 1}, {"GL_ARB_shading_language_include", 6}, {"GL_ARB_sparse_buffer", 3},
-    {"GL_ARB_sparse_texture", 1}, {"GL_ARB_texture_buffer_object", 1}, {"GL_KHR_blend_equation_advanced", 1},
-    {"GL_KHR_parallel_shader_compile", 1}, {"GL_AMD_performance_monitor", 11}, {"GL_EXT_EGL_image_storage", 2},
-    {"GL_EXT_debug_label", 2}, {"GL_EXT_debug_marker", 3}, {"GL_EXT_direct_state_access", 255},
-    {"GL_EXT_draw_instanced", 2}, {"GL_EXT_polygon_offset_clamp", 1}, {"GL_EXT_raster_multisample", 1},
-    {"GL_EXT_separate_shader_objects", 3}, {"GL_EXT_shader_framebuffer_fetch_non_coherent", 1},
-    {"GL_EXT_window_rectangles", 1}, {"GL_INTEL_framebuffer_CMAA", 1}, {"GL_INTEL_performance_query", 10},
-    {"GL_NV_bindless_multi_draw_indirect", 2}, {"GL_NV_bindless_multi_draw_indirect_count", 2},
-    {"GL_NV_bindless_texture", 13}, {"GL_NV_blend_equation_advanced", 2}, {"GL_NV_clip_space_w_scaling", 1},
-    {"GL_NV_command_list", 17}, {"GL_NV_conditional_render", 2}, {"GL_NV_conservative_raster", 1},
-    {"GL_NV_conservative_raster_dilate", 1}, {"GL_NV_conservative_raster_pre_snap_triangles", 1},
-    {"GL_NV_draw_vulkan_image", 5}, {"GL_NV_fragment_coverage_to_color", 1},
-    {"GL_NV_framebuffer_mixed_samples", 3}, {"GL_NV_framebuffer_multisample_coverage", 1},
-    {"GL_NV_gpu_shader5", 33}, {"GL_NV_internalformat_sample_query", 1}, {"GL_NV_path_rendering", 57},
-    {"GL_NV_sample_locations", 3}, {"GL_NV_shader_buffer_load", 14}, {"GL_NV_texture_barrier", 1},
-    {"GL_NV_vertex_attrib_integer_64bit", 19}, {"GL_NV_vertex_buffer_unified_memory", 12},
-    {"GL_NV_viewport_swizzle", 1}, {"GL_OVR_multiview", 1},
+    {"GL_ARB_ES3_2_compatibility", 1},
+    {"GL_ARB_bindless_texture", 16},
+    {"GL_ARB_cl_event", 1},
+    {"GL_ARB_compute_variable_group_size", 1},
+    {"GL_ARB_debug_output", 4},
+    {"GL_ARB_draw_buffers_blend", 4},
+    {"GL_ARB_draw_instanced", 2},
+    {"GL_ARB_geometry_shader4", 4},
+    {"GL_ARB_gl_spirv", 1},
+    {"GL_ARB_gpu_shader_int64", 36},
+    {"GL_ARB_indirect_parameters", 2},
+    {"GL_ARB_instanced_arrays", 1},
+    {"GL_ARB_parallel_shader_compile", 1},
+    {"GL_ARB_robustness", 8},
+    {"GL_ARB_sample_locations", 3},
+    {"GL_ARB_sample_shading", 1},
+    {"GL_ARB_shading_language_include", 6},
+    {"GL_ARB_sparse_buffer", 3},
+    {"GL_ARB_sparse_texture", 1},
+    {"GL_ARB_texture_buffer_object", 1},
+    {"GL_KHR_blend_equation_advanced", 1},
+    {"GL_KHR_parallel_shader_compile", 1},
+    {"GL_AMD_performance_monitor", 11},
+    {"GL_EXT_EGL_image_storage", 2},
+    {"GL_EXT_debug_label", 2},
+    {"GL_EXT_debug_marker", 3},
+    {"GL_EXT_direct_state_access", 255},
+    {"GL_EXT_draw_instanced", 2},
+    {"GL_EXT_polygon_offset_clamp", 1},
+    {"GL_EXT_raster_multisample", 1},
+    {"GL_EXT_separate_shader_objects", 3},
+    {"GL_EXT_shader_framebuffer_fetch_non_coherent", 1},
+    {"GL_EXT_window_rectangles", 1},
+    {"GL_INTEL_framebuffer_CMAA", 1},
+    {"GL_INTEL_performance_query", 10},
+    {"GL_NV_bindless_multi_draw_indirect", 2},
+    {"GL_NV_bindless_multi_draw_indirect_count", 2},
+    {"GL_NV_bindless_texture", 13},
+    {"GL_NV_blend_equation_advanced", 2},
+    {"GL_NV_clip_space_w_scaling", 1},
+    {"GL_NV_command_list", 17},
+    {"GL_NV_conditional_render", 2},
+    {"GL_NV_conservative_raster", 1},
+    {"GL_NV_conservative_raster_dilate", 1},
+    {"GL_NV_conservative_raster_pre_snap_triangles", 1},
+    {"GL_NV_draw_vulkan_image", 5},
+    {"GL_NV_fragment_coverage_to_color", 1},
+    {"GL_NV_framebuffer_mixed_samples", 3},
+    {"GL_NV_framebuffer_multisample_coverage", 1},
+    {"GL_NV_gpu_shader5", 33},
+    {"GL_NV_internalformat_sample_query", 1},
+    {"GL_NV_path_rendering", 57},
+    {"GL_NV_sample_locations", 3},
+    {"GL_NV_shader_buffer_load", 14},
+    {"GL_NV_texture_barrier", 1},
+    {"GL_NV_vertex_attrib_integer_64bit", 19},
+    {"GL_NV_vertex_buffer_unified_memory", 12},
+    {"GL_NV_viewport_swizzle", 1},
+    {"GL_OVR_multiview", 1},
 };
 
 int slot_of(const char* name) {
@@ -150,7 +187,8 @@ TEST(GlFunctionTableTest, EveryCommandStandsOnceInItsSlotOfTheRecord) {
         EXPECT_LT(slot_of(c.name), b.first + b.count);
     }
     // Slots are typed with the published prototypes.
-    static_assert(std::is_same_v<decltype(gl_function_table::glDrawArrays), void (*)(GLenum, GLint, GLsizei)>);
+    static_assert(
+        std::is_same_v<decltype(gl_function_table::glDrawArrays), void (*)(GLenum, GLint, GLsizei)>);
 }
 
 // Without a current context our wglGetProcAddress answers null, so the module is asked.

@@ -6,10 +6,10 @@
 #include <fstream>
 
 #include "body.h"
+#include "engine.h"
 #include "gl_functions.h"
 #include "scene_fixture.h"
 #include "skin.h"
-#include "engine.h"
 #include "texture_manager.h"
 #include "viewport_fixture.h"
 
@@ -20,7 +20,8 @@ using quorin::TextureManager;
 
 // A 2 x 2 image of four known colours (bottom row first), saved in the format.
 std::string write_image(const std::string& name, FREE_IMAGE_FORMAT format, int bpp, bool with_alpha) {
-    static const BYTE colours[4][4] = {{255, 0, 0, 255}, {0, 255, 0, 128}, {0, 0, 255, 255}, {255, 255, 0, 255}};
+    static const BYTE colours[4][4] = {
+        {255, 0, 0, 255}, {0, 255, 0, 128}, {0, 0, 255, 255}, {255, 255, 0, 255}};
     FIBITMAP* image = FreeImage_Allocate(2, 2, bpp == 1 ? 24 : bpp);
     for (int y = 0; y < 2; ++y) {
         BYTE* row = FreeImage_GetScanLine(image, y);
@@ -182,7 +183,8 @@ TEST_F(TextureCacheTest, EveryNewSceneReleasesTheTextures) {
 FbxSurfaceMaterial* add_material(scene_test::Fbx_Scene& fbx, FbxNode* node, const char* diffuse,
                                  const char* transparent) {
     FbxSurfaceMaterial* m = FbxSurfaceMaterial::Create(fbx.scene, "m");
-    for (auto [property, file] : {std::pair{"DiffuseColor", diffuse}, std::pair{"TransparentColor", transparent}}) {
+    for (auto [property, file] :
+         {std::pair{"DiffuseColor", diffuse}, std::pair{"TransparentColor", transparent}}) {
         FbxPropertyT<FbxDouble3>(m, property, FbxDouble3()).Set(FbxDouble3(1, 1, 1));
         if (!file) continue;
         FbxFileTexture* t = FbxFileTexture::Create(fbx.scene, file);

@@ -114,7 +114,8 @@ bool within_a_pixel(const mask& a, const mask& b, int width, int height) {
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx) {
                 int u = x + dx, v = y + dy;
-                if (u >= 0 && v >= 0 && u < width && v < height && m[static_cast<size_t>(v) * width + u]) return true;
+                if (u >= 0 && v >= 0 && u < width && v < height && m[static_cast<size_t>(v) * width + u])
+                    return true;
             }
         return false;
     };
@@ -126,8 +127,8 @@ bool within_a_pixel(const mask& a, const mask& b, int width, int height) {
     return true;
 }
 
-void project(const Vector3<float>* points, size_t count, const quorin::Matrix4f& to_clip, int width, int height,
-             bool cull, mask& out) {
+void project(const Vector3<float>* points, size_t count, const quorin::Matrix4f& to_clip, int width,
+             int height, bool cull, mask& out) {
     const float* m = to_clip.m;
     for (size_t t = 0; t + 2 < count; t += 3) {
         double sx[3], sy[3];
@@ -156,8 +157,8 @@ void project(const Vector3<float>* points, size_t count, const quorin::Matrix4f&
                     int a = k, b = (k + 1) % 3;
                     e[k] = (sx[b] - sx[a]) * (py - sy[a]) - (sy[b] - sy[a]) * (px - sx[a]);
                 }
-                const bool inside = area > 0 ? (e[0] >= 0 && e[1] >= 0 && e[2] >= 0)
-                                             : (e[0] <= 0 && e[1] <= 0 && e[2] <= 0);
+                const bool inside =
+                    area > 0 ? (e[0] >= 0 && e[1] >= 0 && e[2] >= 0) : (e[0] <= 0 && e[1] <= 0 && e[2] <= 0);
                 if (inside) out[static_cast<size_t>(y) * width + x] = true;
             }
     }
@@ -239,7 +240,8 @@ frame viewport::render() {
 
 frame viewport::on_screen(const std::string& name) {
     pump(0.1);
-    const x_test::picture screen = x_test::screenshot(getenv("DISPLAY"), output_folder() + "/" + name + ".png");
+    const x_test::picture screen =
+        x_test::screenshot(getenv("DISPLAY"), output_folder() + "/" + name + ".png");
     RECT r{};
     GetWindowRect(GetDlgItem(dialog, IDC_VIEWPORT), &r);
     frame f;
@@ -249,7 +251,8 @@ frame viewport::on_screen(const std::string& name) {
     for (int y = 0; y < f.height; ++y)
         for (int x = 0; x < f.width; ++x) {
             const int sx = r.left + x, sy = r.top + (f.height - 1 - y); // bottom row first
-            if (screen.inside(sx, sy)) std::memcpy(&f.rgb[(static_cast<size_t>(y) * f.width + x) * 3], screen.at(sx, sy), 3);
+            if (screen.inside(sx, sy))
+                std::memcpy(&f.rgb[(static_cast<size_t>(y) * f.width + x) * 3], screen.at(sx, sy), 3);
         }
     return f;
 }

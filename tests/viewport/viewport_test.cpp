@@ -94,7 +94,8 @@ int stack_index(const quorin::animation& a, const char* word) {
 class ViewportTest : public viewport {};
 
 TEST_F(ViewportTest, StaticSceneCoversThePixelsOfItsCpuProjection) {
-    for (const char* name : {"blender_suzanne_multimaterial_7400_binary.fbx", "maya_textured_cube_7500_binary.fbx"}) {
+    for (const char* name :
+         {"blender_suzanne_multimaterial_7400_binary.fbx", "maya_textured_cube_7500_binary.fbx"}) {
         SCOPED_TRACE(name);
         const std::string path = shared_model(name);
         if (path.empty()) GTEST_SKIP() << "shared model " << name << " is absent";
@@ -296,9 +297,9 @@ TEST_F(ViewportTest, ProjectionFollowsTheViewportToTheBit) {
 
 void copy_tree(const std::string& from, const std::string& to, const char* leave_out) {
     mkdir(to.c_str(), 0755);
-    for (const char* name : {"vshader-color-static.glsl", "fshader-color-static.glsl", "vshader-color-skin.glsl",
-                             "fshader-color-skin.glsl", "vshader-static.glsl", "fshader-static.glsl",
-                             "vshader-skin.glsl", "fshader-skin.glsl"}) {
+    for (const char* name : {"vshader-color-static.glsl", "fshader-color-static.glsl",
+                             "vshader-color-skin.glsl", "fshader-color-skin.glsl", "vshader-static.glsl",
+                             "fshader-static.glsl", "vshader-skin.glsl", "fshader-skin.glsl"}) {
         if (std::strcmp(name, leave_out) == 0) continue;
         std::ifstream in(from + "/" + name, std::ios::binary);
         std::ofstream out(to + "/" + name, std::ios::binary);

@@ -215,7 +215,8 @@ int main(int argc, char** argv) {
       << "constexpr int gl_function_count = " << slots.size() << ";\n"
       << "constexpr int gl_core_function_count = " << core_count << ";\n"
       << "constexpr int gl_function_block_count = " << blocks.size() << ";\n"
-      << "constexpr int gl_function_extension_count = " << extensions.size() << ";\n\n"
+      << "constexpr int gl_function_extension_count = " << extensions.size()
+      << ";\n\n"
          "// A run of slots: a version's core commands or a vendor's extension commands.\n"
          "struct gl_function_range {\n"
          "    const char* name;\n"
