@@ -151,6 +151,27 @@ TEST_F(ViewportTest, SkinnedSceneAtAFrameCoversTheReferencePositionsOfTheWriting
     EXPECT_GE(overlap(cpu, gpu), 0.98);
     EXPECT_TRUE(within_a_pixel(cpu, gpu, f.width, f.height));
 
+    // Textured, the same skinned body covers the same pixels with the texture's colours (the
+    // checkerboard's reds).
+    const std::string texture = shared_model("textures/checkerboard_diffuse.png");
+    if (!texture.empty()) {
+        bool has_alpha = false;
+        ASSERT_TRUE(quorin::TextureManager::instance()->load_texture(texture.c_str(), &has_alpha));
+        for (quorin::body::quorin_mesh& m : e->m_scene->bodies[0]->meshes)
+            m.mesh_skin->diffuse.texture = texture;
+        frame textured = render();
+        save_png(textured, "skinned_sausage_textured");
+        EXPECT_GE(overlap(textured.covered(), gpu), 0.99);
+        int reddish = 0, pixels = 0;
+        for (size_t i = 0; i < gpu.size(); ++i)
+            if (gpu[i]) {
+                const unsigned char* p = &textured.rgb[i * 3];
+                ++pixels;
+                reddish += p[0] > 1.3 * p[1] && std::abs(p[1] - p[2]) <= 3 && p[1] > 0 ? 1 : 0;
+            }
+        EXPECT_GT(reddish, pixels * 9 / 10);
+    }
+
     // The bones moved the body: the bind pose covers other pixels.
     e->m_animation->current = e->m_animation->start;
     ASSERT_TRUE(e->m_animation->set_current_anim_stack(stack_index(*e->m_animation, "base")));
