@@ -4,6 +4,9 @@
 
 #include "camera_record.h"
 
+// The entry points are loaded and hold every command the editor calls; until then no OpenGL
+// call is made.
+bool renderer_ready();
 // Loads the OpenGL entry points once, sets the fixed state, builds the four programs into the
 // camera record and resets it. Needs a current rendering context.
 void init_renderer(quorin::camera_record& camera);

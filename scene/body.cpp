@@ -3,6 +3,9 @@
 
 #include "skeleton.h"
 #include "skin.h"
+#ifndef TRIMBATCH_BUILD
+#include "texture_manager.h"
+#endif
 
 namespace quorin {
 
@@ -65,8 +68,15 @@ void body::fill_mesh_skin() {
         FbxSurfaceMaterial* material = node && index >= 0 ? node->GetMaterial(index) : nullptr;
         record.mesh_skin = new skin(material);
 #ifndef TRIMBATCH_BUILD
-        // The diffuse (else transparent) texture goes into the texture cache here; the cache
-        // is not built yet.
+        // The diffuse (else transparent) texture is loaded once per path; only the skin that
+        // loads it learns whether it has transparency.
+        skin& s = *record.mesh_skin;
+        const std::string& path = s.diffuse.texture.empty() ? s.transparent.texture : s.diffuse.texture;
+        TextureManager* cache = TextureManager::instance();
+        if (!path.empty() && !cache->textures.count(path)) {
+            bool has_alpha = false;
+            if (cache->load_texture(path.c_str(), &has_alpha) && has_alpha) s.diffuse.has_alpha = true;
+        }
 #endif
     }
 }

@@ -4,6 +4,9 @@
 #include "myfbxutility.h"
 #include "progress.h"
 #include "skin.h"
+#ifndef TRIMBATCH_BUILD
+#include "texture_manager.h"
+#endif
 
 namespace quorin {
 
@@ -54,7 +57,7 @@ void engine::release_scene() {
     m_animation = nullptr;
     delete m_scene;
     m_scene = nullptr;
-    // The texture cache is released here once it exists.
+    TextureManager::instance()->release_all();
 }
 
 void engine::add_camera() {

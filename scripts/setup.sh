@@ -10,6 +10,8 @@ packages=(
   blender
   # the editor: its window layer (FLTK over X11), FreeImage, and OpenGL loaded at run time
   libfltk1.3-dev libx11-dev libfreeimage-dev libgl-dev libgl1 libglx-mesa0 libgl1-mesa-dri
+  # the generated OpenGL entry-point table reads the Khronos header
+  khronos-api
   # the editor's tests: an X server of their own with Mesa's llvmpipe, a mouse and keyboard,
   # screenshots, and fonts for the window's texts
   xvfb xauth xdotool imagemagick fonts-dejavu-core binutils
