@@ -243,6 +243,43 @@ TEST_F(bad_input_test, LinkToPropertyOfNodeIsNoSecondParent) {
     }
 }
 
+// Audio layers and clips are kept as objects the layer does not interpret, with their links.
+TEST_F(bad_input_test, AudioLayersAndClipsAreKept) {
+    fixture_values v;
+    v.objects = R"(AnimationStack: 60, "AnimStack::Take 001", "" {
+	}
+	AnimationLayer: 61, "AnimLayer::BaseLayer", "" {
+	}
+	AudioLayer: 62, "AudioLayer::Track", "" {
+		Properties70:  {
+			P: "Volume", "double", "Number", "",1
+		}
+	}
+	Audio: 63, "Audio::Clip", "" {
+		Type: "Clip"
+		Version: 100
+		FileName: "clip.wav"
+		Properties70:  {
+			P: "Path", "KString", "XRefUrl", "", "clip.wav"
+		}
+	})";
+    v.connections = R"(C: "OO",61,60
+	C: "OO",62,60
+	C: "OO",63,62)";
+    FbxScene* scene = load(v);
+    ASSERT_NE(scene, nullptr) << status.GetErrorString();
+    FbxObject* layer = nullptr;
+    FbxObject* clip = nullptr;
+    for (FbxObject* o : scene->objects()) {
+        if (o->record_name == "AudioLayer") layer = o;
+        if (o->record_name == "Audio") clip = o;
+    }
+    ASSERT_TRUE(layer && clip);
+    EXPECT_STREQ(layer->GetName(), "Track");
+    EXPECT_TRUE(layer->IsConnectedSrcObject(clip));
+    EXPECT_EQ(scene->GetSrcObjectCount<FbxAnimStack>(), 1);
+}
+
 // Repairs without end are not listed without end: past the limit, one line counts the rest.
 TEST_F(bad_input_test, WarningsOfOneLoadAreBounded) {
     fixture_values v;
