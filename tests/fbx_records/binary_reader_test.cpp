@@ -219,6 +219,7 @@ TEST(FbxBinaryReaderTest, BigEndianFilesAndMissingOrZeroedFooters) {
             ASSERT_TRUE(read_bytes(bytes, doc, error)) << error;
             std::string diff;
             EXPECT_TRUE(fbx_test::same_tree(doc, expected, diff)) << diff;
+            EXPECT_EQ(doc.footer_missing, std::string_view(label) != "big-endian");
         }
     }
 }

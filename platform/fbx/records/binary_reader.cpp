@@ -75,7 +75,9 @@ class binary_reader {
         header_size_ = wide_ ? 25 : 13;
         out.version = version;
         out.binary = true;
-        return read_list(size_, 0, out.records);
+        if (!read_list(size_, 0, out.records)) return false;
+        out.footer_missing = footer_missing_;
+        return true;
     }
 
   private:
@@ -129,8 +131,11 @@ class binary_reader {
             if (!top && at == end) return true;
             if (end - at < header_size_) {
                 // Some writers leave out the closing null record and footer, or zero them.
-                if (top && std::all_of(cursor_.here(), cursor_.base() + end, [](unsigned char b) { return b == 0; }))
+                if (top && !out.empty() &&
+                    std::all_of(cursor_.here(), cursor_.base() + end, [](unsigned char b) { return b == 0; })) {
+                    footer_missing_ = true;
                     return true;
+                }
                 return fail(
                     top ? "file ends before the closing null record" : "record list overruns its parent", at);
             }
@@ -289,6 +294,7 @@ class binary_reader {
     const read_limits& limits_;
     std::string& error_;
     bool wide_ = false;
+    bool footer_missing_ = false;
     std::size_t header_size_ = 13;
     std::uint64_t total_array_bytes_ = 0;
     std::vector<std::string_view> path_;
