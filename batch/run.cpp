@@ -52,6 +52,9 @@ int load_reduce_save(const batch_settings& settings, engine& e, std::ostream& er
         return 1;
     }
 
+    // The bodies are at their levels: their progressive meshes are not needed for saving.
+    for (quorin::body* b : s.bodies)
+        b->release_progressive_mesh();
     if (!s.save_to_file(settings.output_file.c_str(), writer_descriptions[settings.format])) {
         message(err, "Save to file failed: " + settings.output_file + ": " + save_failure_reason(s));
         return 1;

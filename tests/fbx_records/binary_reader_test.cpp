@@ -219,7 +219,9 @@ TEST(FbxBinaryReaderTest, BigEndianFilesAndMissingOrZeroedFooters) {
             ASSERT_TRUE(read_bytes(bytes, doc, error)) << error;
             std::string diff;
             EXPECT_TRUE(fbx_test::same_tree(doc, expected, diff)) << diff;
-            EXPECT_EQ(doc.footer_missing, std::string_view(label) != "big-endian");
+            // A zeroed footer long enough for a null record has one.
+            const std::string_view l(label);
+            EXPECT_EQ(doc.footer_missing, l == "no footer" || l == "short zeroed footer");
         }
     }
 }
