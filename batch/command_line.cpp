@@ -240,10 +240,15 @@ std::optional<int> read_command_line(int argc, const char* const argv[], batch_s
         message(err, "You must assign an output file name.");
         return 1;
     }
-    if (!settings.percentage_file.empty() &&
-        !load_percentage_from_file(settings.percentage_file, settings.percentages)) {
-        message(err, "Load config file failed: " + settings.percentage_file);
-        return 1;
+    if (!settings.percentage_file.empty()) {
+        std::vector<std::string> warnings;
+        const bool loaded = load_percentage_from_file(settings.percentage_file, settings.percentages, &warnings);
+        for (const std::string& w : warnings)
+            message(err, w);
+        if (!loaded) {
+            message(err, "Load config file failed: " + settings.percentage_file);
+            return 1;
+        }
     }
     return std::nullopt;
 }

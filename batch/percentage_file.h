@@ -11,7 +11,14 @@
 // empty text adds nothing. `pieces` is not cleared first.
 void split_string(const std::string& text, std::vector<std::string>& pieces, const std::string& delimiter);
 
+// The most bytes a percentage file may hold.
+inline constexpr size_t max_percentage_file_bytes = 16u << 20;
+// The most unreadable lines that get a warning line of their own; one more line counts the rest.
+inline constexpr size_t max_line_warnings = 100;
+
 // Adds an entry for every usable line of the file ("Body:25%"; the first line for a name wins)
-// to `percentages`. A carriage return that ends a line is dropped first. False only when the
-// file cannot be opened; unusable lines are skipped silently.
-bool load_percentage_from_file(const std::string& file_name, percentage_map& percentages);
+// to `percentages`. A carriage return that ends a line is dropped first. False when the file
+// cannot be opened or holds more than max_percentage_file_bytes (then nothing is added);
+// unusable lines (but empty ones) and a read that fails midway each add a line to `warnings`.
+bool load_percentage_from_file(const std::string& file_name, percentage_map& percentages,
+                               std::vector<std::string>* warnings = nullptr);

@@ -21,10 +21,18 @@ std::string save_failure_reason(const quorin::scene& s) {
     return s.save_status.GetErrorString();
 }
 
+// Whether any body's name is in the map.
+bool names_a_body(const percentage_map& percentages, const scene_bodies& bodies) {
+    for (int i = 0; i < bodies.count(); ++i)
+        if (percentages.count(bodies.name(i))) return true;
+    return false;
+}
+
 // Loads, reduces and saves; the exit code.
 int load_reduce_save(const batch_settings& settings, engine& e, std::ostream& err) {
     if (!e.load_scene(settings.input_file)) {
         message(err, "unsupported format.");
+        message(err, e.load_status.GetErrorString());
         return 1;
     }
     if (!e.m_scene) {
@@ -34,8 +42,19 @@ int load_reduce_save(const batch_settings& settings, engine& e, std::ostream& er
     quorin::scene& s = *e.m_scene;
     scene_bodies bodies(s.bodies);
     const double full_area = optimize_and_measure(settings, bodies);
-    apply_mode(choose_mode(settings, full_triangle_total(bodies)), settings, bodies, full_area);
+    const reduction_mode mode = choose_mode(settings, full_triangle_total(bodies));
+    if (mode == reduction_mode::per_mesh && !names_a_body(settings.percentages, bodies))
+        message(err, "Config file " + settings.percentage_file + " names no mesh of the scene; nothing is reduced");
+    apply_mode(mode, settings, bodies, full_area);
+    // A body the core could not take (out of memory) would be saved unreduced: nothing is.
+    if (const quorin::body* failed = bodies.first_failed()) {
+        message(err, "Could not reduce \"" + failed->name + "\" (out of memory); nothing written.");
+        return 1;
+    }
 
+    // The bodies are at their levels: their progressive meshes are not needed for saving.
+    for (quorin::body* b : s.bodies)
+        b->release_progressive_mesh();
     if (!s.save_to_file(settings.output_file.c_str(), writer_descriptions[settings.format])) {
         message(err, "Save to file failed: " + settings.output_file + ": " + save_failure_reason(s));
         return 1;

@@ -9,8 +9,9 @@ double scene_bodies::reduce(int i, float percentage) {
     if (b.mesh_id != -1) {
         // current_triangles holds the full blocks since loading, so it is always long enough.
         if (get_triangle_list(b.mesh_id, percentage, b.current_triangles.data(), &b.current_triangle_count,
-                              &area) == 1 &&
-            b.current_triangle_count > 0)
+                              &area) != 1)
+            mark_failed(i);
+        else if (b.current_triangle_count > 0)
             b.RecalculateNormals();
     }
     return area;
@@ -19,8 +20,11 @@ double scene_bodies::reduce(int i, float percentage) {
 double optimize_and_measure(const batch_settings& settings, scene_bodies& bodies) {
     double full_area = 0.0;
     for (int i = 0; i < bodies.count(); ++i) {
-        bodies.at(i).optimize(settings.protect_boundary, settings.protect_detail, settings.protect_symmetry,
-                              settings.protect_normal, settings.protect_shape);
+        quorin::body& b = bodies.at(i);
+        b.optimize(settings.protect_boundary, settings.protect_detail, settings.protect_symmetry,
+                   settings.protect_normal, settings.protect_shape);
+        if (b.mesh_id == -1 && triangle_term(bodies.full_ints(i), bodies.block_count(i)) > 0)
+            bodies.mark_failed(i);
         full_area += bodies.reduce(i, 100.0f);
     }
     return full_area;

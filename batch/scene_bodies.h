@@ -22,9 +22,17 @@ class scene_bodies final : public reduction_bodies {
     quorin::body& at(int i) { return *bodies_[i]; }
 
     double reduce(int i, float percentage) override;
+    // Marks the body as one the core could not take (no progressive mesh, or a level it
+    // could not give).
+    void mark_failed(int i) {
+        if (!failed_) failed_ = bodies_[i];
+    }
+    // The first body marked, null when every reduction went through.
+    const quorin::body* first_failed() const { return failed_; }
 
   private:
     std::vector<quorin::body*>& bodies_;
+    const quorin::body* failed_ = nullptr;
 };
 
 // Optimises every body with the five protect flags and measures it at full detail; yields the

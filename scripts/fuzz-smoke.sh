@@ -16,7 +16,9 @@ cmake --build "$dir" -j "$(nproc)" --target fbx_read_fuzzer fbx_scene_fuzzer
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/corpus"
-for root in /usr/share/assimp/models/FBX ../shared/models/fbx; do
+# tests/fuzz_seeds: our own small files of the forms other writers make (a link to a property
+# of a light, big-endian, no or zeroed footer, ASCII lists after a comma, base64 over lines).
+for root in /usr/share/assimp/models/FBX ../shared/models/fbx tests/fuzz_seeds; do
   [ -d "$root" ] || continue
   find "$root" -type f -iname '*.fbx' -size -2M -print0 | while IFS= read -r -d '' f; do
     cp "$f" "$work/corpus/$(printf '%s' "$f" | md5sum | cut -c1-16).fbx"

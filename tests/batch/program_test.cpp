@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +22,7 @@
 
 #include "command_line.h"
 #include "command_line_cases.h"
+#include "percentage_file.h"
 #include "engine.h"
 #include "scene_bodies.h"
 
@@ -113,15 +116,33 @@ TEST_F(TrimbatchProgramTest, EndingCommandLinesGiveTheirMessageAndExitCode) {
     }
 }
 
-TEST_F(TrimbatchProgramTest, SceneThatCannotBeLoadedEndsWithOne) {
+// Every failed load says why on a second line, after the kept first one.
+TEST_F(TrimbatchProgramTest, SceneThatCannotBeLoadedEndsWithOneAndItsReason) {
     std::ofstream(folder_ / "not-a-scene.fbx") << "this is not a scene file\n";
-    const std::vector<std::string> inputs = {"no-such-scene.fbx", "not-a-scene.fbx"};
-    for (const std::string& input : inputs) {
+    std::ofstream(folder_ / "empty.fbx").close();
+    std::ofstream(folder_ / "truncated.fbx", std::ios::binary)
+        << std::string("Kaydara FBX Binary  \0\x1a\0\xf4\x1c\0\0", 27) << std::string("\x40\0\0\0", 4);
+    std::ofstream(folder_ / "old.fbx", std::ios::binary)
+        << std::string("Kaydara FBX Binary  \0\x1a\0\xa8\x16\0\0", 27) << std::string(16, '\0');
+    fs::create_directory(folder_ / "folder.fbx");
+    ASSERT_EQ(::mkfifo((folder_ / "pipe.fbx").c_str(), 0644), 0);
+    const std::pair<std::string, std::string> cases[] = {
+        {"no-such-scene.fbx", "no-such-scene.fbx: file not found"},
+        {"not-a-scene.fbx", "not-a-scene.fbx: expected ':' after"},
+        {"empty.fbx", "empty.fbx: no FBX version"},
+        {"truncated.fbx", "truncated.fbx: file ends before"},
+        {"old.fbx", "old.fbx: unsupported FBX version 5800"},
+        {"folder.fbx", "folder.fbx: it is a folder"},
+        {"pipe.fbx", "pipe.fbx: not a regular file (a pipe)"},
+        {"/dev/zero", "/dev/zero: not a regular file (a device)"},
+    };
+    for (const auto& [input, reason] : cases) {
         SCOPED_TRACE(input);
         // Unknown options are skipped; the run goes on to the load.
         const process_result result = run({"-i", input, "-o", "out.fbx", "-x", "3"});
         EXPECT_EQ(result.exit_code, 1);
-        EXPECT_EQ(result.err, "unsupported format.\n");
+        EXPECT_EQ(result.err.rfind("unsupported format.\n" + reason, 0), 0u) << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 2) << result.err;
         EXPECT_EQ(result.out, "");
         EXPECT_FALSE(fs::exists(folder_ / "out.fbx"));
     }
@@ -137,6 +158,185 @@ TEST_F(TrimbatchProgramTest, SaveIntoAMissingFolderEndsWithOne) {
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1);
     EXPECT_EQ(result.out, "");
     EXPECT_FALSE(fs::exists(folder_ / "no-such-folder"));
+}
+
+namespace {
+
+fs::path box_model() {
+    return fs::path(TRIMVIEW_ASSIMP_MODELS) / "FBX" / "box.fbx";
+}
+
+const char* const extensions[writer_count] = {".fbx", ".fbx", ".dae", ".fbx", ".fbx", ".obj", ".dxf"};
+
+bool is_file_of_kind(const fs::path& path, mode_t kind) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 && (st.st_mode & S_IFMT) == kind;
+}
+
+} // namespace
+
+// Devices, pipes and folders in the output's place are refused and stay what they were; a link
+// keeps being a link, and the file it points to is written (also one that does not exist yet).
+TEST_F(TrimbatchProgramTest, SpecialOutputsAreRefusedAndLinksWrittenThrough) {
+    if (!fs::exists(box_model())) GTEST_SKIP() << box_model() << " is not installed";
+    for (const int format : {0, 2, 5, 6}) {
+        const std::string ext = extensions[format];
+        SCOPED_TRACE("format " + std::to_string(format));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        ASSERT_EQ(::mkfifo((folder_ / ("pipe" + ext)).c_str(), 0644), 0);
+        fs::create_directory(folder_ / ("folder" + ext));
+        fs::create_symlink("/dev/full", folder_ / ("device-link" + ext));
+        struct refused_case {
+            std::string output;
+            std::string reason;
+        };
+        const refused_case refused[] = {
+            {"/dev/full", "not a regular file (a device)"},
+            {"pipe" + ext, "not a regular file (a pipe)"},
+            {"folder" + ext, "is a folder"},
+            {"device-link" + ext, "not a regular file (a device)"},
+        };
+        for (const refused_case& c : refused) {
+            SCOPED_TRACE(c.output);
+            const process_result result = run({"-i", box_model().string(), "-o", c.output, "-f", std::to_string(format)});
+            EXPECT_EQ(result.exit_code, 1);
+            EXPECT_EQ(result.err.rfind("Save to file failed: " + c.output + ": ", 0), 0u) << result.err;
+            EXPECT_NE(result.err.find(c.reason), std::string::npos) << result.err;
+        }
+        EXPECT_TRUE(is_file_of_kind("/dev/full", S_IFCHR));
+        EXPECT_TRUE(is_file_of_kind(folder_ / ("pipe" + ext), S_IFIFO));
+        EXPECT_TRUE(is_file_of_kind(folder_ / ("folder" + ext), S_IFDIR));
+        EXPECT_TRUE(fs::is_empty(folder_ / ("folder" + ext)));
+        EXPECT_TRUE(is_file_of_kind(folder_ / ("device-link" + ext), S_IFLNK));
+
+        fs::create_directory(folder_ / "real");
+        std::ofstream(folder_ / "real" / ("old" + ext)) << "old";
+        fs::create_symlink("real/old" + ext, folder_ / ("link" + ext));
+        fs::create_symlink("real/new" + ext, folder_ / ("dangling" + ext));
+        for (const std::string link : {"link", "dangling"}) {
+            SCOPED_TRACE(link);
+            const process_result result =
+                run({"-i", box_model().string(), "-o", link + ext, "-f", std::to_string(format)});
+            EXPECT_EQ(result.exit_code, 0) << result.err;
+            EXPECT_TRUE(is_file_of_kind(folder_ / (link + ext), S_IFLNK));
+        }
+        for (const std::string target : {"old", "new"}) {
+            const fs::path written = folder_ / "real" / (target + ext);
+            EXPECT_TRUE(is_file_of_kind(written, S_IFREG)) << written;
+            EXPECT_GT(file_text(written).size(), 3u) << written;
+        }
+        for (const auto& entry : fs::recursive_directory_iterator(folder_))
+            EXPECT_EQ(entry.path().filename().string().rfind(".tv-", 0), std::string::npos) << entry.path();
+    }
+}
+
+// An output name as long as the file system allows is written, by every writer, with no
+// temporary file left.
+TEST_F(TrimbatchProgramTest, LongestOutputNamesAreWritten) {
+    if (!fs::exists(box_model())) GTEST_SKIP() << box_model() << " is not installed";
+    for (int format = 0; format < writer_count; ++format) {
+        SCOPED_TRACE("format " + std::to_string(format));
+        const std::string ext = extensions[format];
+        for (const size_t length : {249u, 255u}) {
+            const std::string name = std::string(length - ext.size(), 'n') + ext;
+            const process_result result = run({"-i", box_model().string(), "-o", name, "-f", std::to_string(format)});
+            EXPECT_EQ(result.exit_code, 0) << result.err;
+            EXPECT_TRUE(fs::is_regular_file(folder_ / name));
+            fs::remove(folder_ / name);
+        }
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(folder_))
+        EXPECT_EQ(entry.path().filename().string().rfind(".tv-", 0), std::string::npos) << entry.path();
+}
+
+// A percentage file that never ends fails the run before any scene is loaded; one that cannot
+// be used says so, line by line, and the run goes on unreduced with exit code 0.
+TEST_F(TrimbatchProgramTest, PercentageFilesThatCannotBeUsedSaySo) {
+    if (!fs::exists(box_model())) GTEST_SKIP() << box_model() << " is not installed";
+    const process_result endless = run({"-i", box_model().string(), "-c", "/dev/zero", "-o", "out.fbx"});
+    EXPECT_EQ(endless.exit_code, 1);
+    EXPECT_EQ(endless.err, "/dev/zero holds more than " + std::to_string(max_percentage_file_bytes) +
+                               " bytes\nLoad config file failed: /dev/zero\n");
+    EXPECT_FALSE(fs::exists(folder_ / "out.fbx"));
+
+    std::ofstream(folder_ / "empty.txt").close();
+    std::ofstream(folder_ / "binary.txt", std::ios::binary) << std::string("\x01\x02\0\x7f\nKaydara", 12);
+    std::ofstream(folder_ / "nobody.txt") << "Nobody:20%\n\nSomebody:30%\n";
+    fs::create_directory(folder_ / "folder.txt");
+    const std::pair<std::string, std::string> cases[] = {
+        {"empty.txt", ""},
+        {"binary.txt", "Config file line 1 cannot be read: ????\nConfig file line 2 cannot be read: Kaydara\n"},
+        {"nobody.txt", ""},
+        {"folder.txt", "Config file folder.txt could not be read to its end\n"},
+    };
+    for (const auto& [file, lines] : cases) {
+        SCOPED_TRACE(file);
+        const process_result result = run({"-i", box_model().string(), "-c", file, "-o", "out.fbx"});
+        EXPECT_EQ(result.exit_code, 0);
+        EXPECT_EQ(result.err, lines + "Config file " + file + " names no mesh of the scene; nothing is reduced\n");
+        EXPECT_TRUE(fs::exists(folder_ / "out.fbx"));
+        fs::remove(folder_ / "out.fbx");
+    }
+}
+
+namespace {
+
+// A grid of n by n quads as a small ASCII scene.
+std::string grid_scene(int n) {
+    std::string vertices, indices;
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i)
+            vertices += std::to_string(i) + "," + std::to_string(j) + "," + std::to_string((i * j) % 7) + ",";
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            const int a = j * (n + 1) + i;
+            indices += std::to_string(a) + "," + std::to_string(a + 1) + "," + std::to_string(a + n + 2) + "," +
+                       std::to_string(-(a + n + 1) - 1) + ",";
+        }
+    vertices.pop_back();
+    indices.pop_back();
+    return "; FBX 7.3.0 project file\nFBXHeaderExtension:  {\n\tFBXVersion: 7300\n}\nObjects:  {\n"
+           "\tGeometry: 10, \"Geometry::grid\", \"Mesh\" {\n\t\tVertices: *" +
+           std::to_string(3 * (n + 1) * (n + 1)) + " { a: " + vertices + " }\n\t\tPolygonVertexIndex: *" +
+           std::to_string(4 * n * n) + " { a: " + indices +
+           " }\n\t}\n\tModel: 20, \"Model::grid\", \"Mesh\" {\n\t}\n}\n"
+           "Connections:  {\n\tC: \"OO\",10,20\n\tC: \"OO\",20,0\n}\n";
+}
+
+} // namespace
+
+// Memory running out while loading or reducing ends the run with a message and exit code 1,
+// and nothing is written. (The address space is bounded for the child, which a sanitizer's
+// shadow memory would not fit in.)
+TEST_F(TrimbatchProgramTest, RunningOutOfMemoryEndsWithOneAndWritesNothing) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "bounded address space and the address sanitizer do not go together";
+#endif
+    std::ofstream(folder_ / "grid.fbx") << grid_scene(300);
+    for (const rlim_t kilobytes : {40000, 90000}) {
+        SCOPED_TRACE(std::to_string(kilobytes) + " KB");
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            const rlimit limit{kilobytes * 1024, kilobytes * 1024};
+            ::setrlimit(RLIMIT_AS, &limit);
+            if (::chdir(folder_.c_str()) != 0) ::_exit(127);
+            const int err = ::open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(err, 2);
+            const char* argv[] = {"trimbatch", "-i", "grid.fbx", "-o", "out.fbx", "-t", "50%", nullptr};
+            ::execv(TRIMBATCH_PROGRAM, const_cast<char**>(argv));
+            ::_exit(127);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        const std::string err = file_text(folder_ / "stderr.txt");
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << ": " << err;
+        EXPECT_EQ(WEXITSTATUS(status), 1) << err;
+        EXPECT_NE(err.find("ut of memory"), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_FALSE(fs::exists(folder_ / "out.fbx"));
+    }
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // reason; hand-written ASCII files show each fault.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -201,6 +202,101 @@ TEST_F(bad_input_test, CycleInNodeTreeIsBroken) {
             n = n->GetParent(), ++depth;
         EXPECT_LT(depth, 10);
     }
+}
+
+// Links of a node to a property of another node (a look-at target on a light) are no
+// parents: the node keeps its one parent, the link stays, and the load ends without a word
+// about parents. A real second parent next to such a link goes, once.
+TEST_F(bad_input_test, LinkToPropertyOfNodeIsNoSecondParent) {
+    struct link_case {
+        const char* name;
+        const char* connections;
+        bool second_parent;
+    };
+    const link_case cases[] = {
+        {"look-at of a model on a light", R"(C: "OP",21,22, "LookAtProperty")", false},
+        {"look-at on the light and on its attribute",
+         "C: \"OP\",21,22, \"LookAtProperty\"\n\tC: \"OP\",21,40, \"Color\"", false},
+        {"look-at and a second parent", "C: \"OP\",21,22, \"LookAtProperty\"\n\tC: \"OO\",21,22", true},
+    };
+    for (const link_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixture_values v;
+        v.objects = "Model: 22, \"Model::lamp\", \"Light\" {\n}\n"
+                    "\tNodeAttribute: 40, \"NodeAttribute::lamp\", \"Light\" {\n}";
+        v.connections = std::string("C: \"OO\",22,0\n\tC: \"OO\",40,22\n\t") + c.connections;
+        FbxScene* scene = load(v);
+        ASSERT_NE(scene, nullptr) << status.GetErrorString();
+        FbxNode* child = scene->FindSrcObject<FbxNode>("child");
+        FbxNode* lamp = scene->FindSrcObject<FbxNode>("lamp");
+        ASSERT_TRUE(child && lamp);
+        EXPECT_STREQ(child->GetParent()->GetName(), "parent");
+        EXPECT_EQ(child->parents().size(), 1u);
+        EXPECT_EQ(lamp->GetChildCount(), 0);
+        EXPECT_EQ(warned("second parent"), c.second_parent);
+        EXPECT_TRUE(std::any_of(lamp->src_links().begin(), lamp->src_links().end(), [&](const fbx_link& l) {
+            return l.other == child && l.property == "LookAtProperty";
+        }));
+        EXPECT_LE(status.GetWarnings().size(), 2u);
+        manager->Destroy();
+        manager = FbxManager::Create();
+    }
+}
+
+// Audio layers and clips are kept as objects the layer does not interpret, with their links.
+TEST_F(bad_input_test, AudioLayersAndClipsAreKept) {
+    fixture_values v;
+    v.objects = R"(AnimationStack: 60, "AnimStack::Take 001", "" {
+	}
+	AnimationLayer: 61, "AnimLayer::BaseLayer", "" {
+	}
+	AudioLayer: 62, "AudioLayer::Track", "" {
+		Properties70:  {
+			P: "Volume", "double", "Number", "",1
+		}
+	}
+	Audio: 63, "Audio::Clip", "" {
+		Type: "Clip"
+		Version: 100
+		FileName: "clip.wav"
+		Properties70:  {
+			P: "Path", "KString", "XRefUrl", "", "clip.wav"
+		}
+	})";
+    v.connections = R"(C: "OO",61,60
+	C: "OO",62,60
+	C: "OO",63,62)";
+    FbxScene* scene = load(v);
+    ASSERT_NE(scene, nullptr) << status.GetErrorString();
+    FbxObject* layer = nullptr;
+    FbxObject* clip = nullptr;
+    for (FbxObject* o : scene->objects()) {
+        if (o->record_name == "AudioLayer") layer = o;
+        if (o->record_name == "Audio") clip = o;
+    }
+    ASSERT_TRUE(layer && clip);
+    EXPECT_STREQ(layer->GetName(), "Track");
+    EXPECT_TRUE(layer->IsConnectedSrcObject(clip));
+    EXPECT_EQ(scene->GetSrcObjectCount<FbxAnimStack>(), 1);
+}
+
+// Repairs without end are not listed without end: past the limit, one line counts the rest.
+TEST_F(bad_input_test, WarningsOfOneLoadAreBounded) {
+    fixture_values v;
+    std::string objects, connections;
+    const int nodes = static_cast<int>(FbxStatus::max_warnings) + 500;
+    for (int i = 0; i < nodes; ++i) {
+        const std::string id = std::to_string(100000 + i);
+        objects += "Model: " + id + ", \"Model::m" + std::to_string(i) + "\", \"Null\" {\n}\n";
+        connections += "C: \"OO\"," + id + ",20\nC: \"OO\"," + id + ",21\n";
+    }
+    v.objects = objects;
+    v.connections = connections;
+    FbxScene* scene = load(v);
+    ASSERT_NE(scene, nullptr) << status.GetErrorString();
+    ASSERT_EQ(status.GetWarnings().size(), FbxStatus::max_warnings + 1);
+    EXPECT_EQ(status.GetWarnings().back(), "500 more warning(s) not listed");
+    EXPECT_EQ(scene->FindSrcObject<FbxNode>("child")->GetChildCount(), 0);
 }
 
 // A chain of 5000 nodes, and a ring of 3000: the ring is cut, the chain folded so that no

@@ -102,6 +102,14 @@ TEST(FbxAsciiReaderTest, NumberFormsOfRealFiles) {
         {"-1.#IND", value_type::float64, NAN},
         {"1.#QNAN", value_type::float64, NAN},
         {"-1.#IND00", value_type::float64, NAN},
+        {"INF", value_type::float64, inf},
+        {"-Infinity", value_type::float64, -inf},
+        {"NaN", value_type::float64, NAN},
+        {"1.#INF00", value_type::float64, inf},
+        {"-1.#QNAN0", value_type::float64, NAN},
+        {"1.#SNAN", value_type::float64, NAN},
+        {"-nan(ind)", value_type::float64, NAN},
+        {"nan(snan)", value_type::float64, NAN},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -212,6 +220,33 @@ TEST(FbxAsciiReaderTest, RawDataIsBase64AfterAnEmptyElement) {
     EXPECT_EQ(std::get<std::string>(content.values[0].payload), "Hello, world");
     EXPECT_NE(read_error(header7 + "Content: , \"not*base64\"\n").find("raw data is not base64"),
               std::string::npos);
+}
+
+// Forms other writers use: a comma before the first element of an array or a plain list, and
+// embedded media as quoted base64 over several lines without the leading comma.
+TEST(FbxAsciiReaderTest, ListsAfterACommaAndBase64MediaOverLines) {
+    document doc = read_ok(header7 + "Objects: {\n Geometry: 1, \"Geometry::g\", \"Mesh\" {\n"
+                                     "  Vertices: *3 { a: ,0,1.5,2 }\n"
+                                     "  PolygonVertexIndex: *3 {\n   a: , 0,1,-3\n  }\n }\n"
+                                     " Video: 2, \"Video::v\", \"Clip\" {\n"
+                                     "  Content: \"SGVs\nbG8s\",\n   \"IHdvcmxk\"\n }\n}\n"
+                                     "List: ,1,2,3\n"
+                                     "Empty: ,\n");
+    const record& geometry = doc.records.at(0).children.at(0);
+    EXPECT_EQ(std::get<std::vector<double>>(geometry.children.at(0).values.at(0).payload),
+              (std::vector<double>{0, 1.5, 2}));
+    EXPECT_EQ(std::get<std::vector<int32_t>>(geometry.children.at(1).values.at(0).payload),
+              (std::vector<int32_t>{0, 1, -3}));
+    const record& content = doc.records.at(0).children.at(1).children.at(0);
+    ASSERT_EQ(content.values.size(), 1u);
+    EXPECT_EQ(content.values[0].type, value_type::raw);
+    EXPECT_EQ(std::get<std::string>(content.values[0].payload), "Hello, world");
+    EXPECT_EQ(doc.records.at(1).values.size(), 3u);
+    ASSERT_EQ(doc.records.at(2).values.size(), 1u);
+    EXPECT_EQ(doc.records.at(2).values[0].type, value_type::raw);
+    // Still broken by design: an element that is no number, a string without its end.
+    EXPECT_NE(read_error(header7 + "V: *2 { a: ,1,x }\n").find("bad array element"), std::string::npos);
+    EXPECT_NE(read_error(header7 + "V: ,\"abc\n").find("string without a closing quote"), std::string::npos);
 }
 
 TEST(FbxAsciiReaderTest, NumbersTakeTheTypesBinaryFilesStore) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <random>
 
@@ -80,13 +82,21 @@ TEST(FbxRobustnessTest, BinaryCutAtEveryRecordBoundary) {
         record_boundaries(bytes, 27, bytes.size(), version >= 7500, cuts);
         ASSERT_GT(cuts.size(), 100u) << name;
         const std::size_t top_null_end = cuts.back(); // the walk ends at the top-level null record
+        // A cut after a top-level record (but the first) reads as a file without its footer,
+        // and says so; every other cut fails.
+        std::vector<std::size_t> top_ends;
+        for (std::size_t at = 27; field(bytes, at, version >= 7500) != 0;)
+            top_ends.push_back(at = static_cast<std::size_t>(field(bytes, at, version >= 7500)));
         for (std::size_t cut : cuts) {
             std::string part = bytes.substr(0, cut);
             document doc;
             std::string error;
             bool ok = fbx_test::read_string(part, doc, error);
-            EXPECT_EQ(ok, cut >= top_null_end) << name << " cut at " << cut << ": " << error;
-            if (!ok) {
+            const bool after_top = std::find(top_ends.begin(), top_ends.end(), cut) != top_ends.end();
+            EXPECT_EQ(ok, cut >= top_null_end || after_top) << name << " cut at " << cut << ": " << error;
+            if (ok) {
+                EXPECT_EQ(doc.footer_missing, cut < top_null_end) << name << " cut at " << cut;
+            } else {
                 EXPECT_NE(error.find("at byte "), std::string::npos) << error;
             }
         }

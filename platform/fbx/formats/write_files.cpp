@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "formats/format_writers.h"
+#include "records/file_places.h"
 
 namespace fbx_format_writers {
 
@@ -25,16 +26,12 @@ bool write_fully(int fd, const std::string& bytes) {
 }
 
 // The temporary file for one target, complete; empty (with the reason) when it cannot be had.
-std::string write_temporary(const file_content& file, std::string& error) {
-    std::string temp = file.path + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        error = "cannot create a file beside \"" + file.path + "\": " + std::strerror(errno);
-        return {};
-    }
+std::string write_temporary(const file_content& file, const std::string& target, std::string& error) {
+    std::string temp;
+    const int fd = fbx_io::create_temporary_beside(target, temp, error);
+    if (fd < 0) return {};
     bool ok = write_fully(fd, file.bytes);
     const int write_errno = errno;
-    ::fchmod(fd, 0644);
     ok = (::close(fd) == 0) && ok;
     if (!ok) {
         error = "cannot write \"" + file.path + "\": " + std::strerror(write_errno ? write_errno : errno);
@@ -47,17 +44,21 @@ std::string write_temporary(const file_content& file, std::string& error) {
 } // namespace
 
 bool write_files(const std::vector<file_content>& files, std::string& error) {
-    // A folder in a target's place would refuse its rename only after others went through.
+    // A folder or device in a target's place would refuse its rename only after others went
+    // through; a link is written through to the file it points to.
+    std::vector<std::string> targets;
     for (const file_content& f : files) {
-        struct stat st;
-        if (::stat(f.path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-            error = "cannot write \"" + f.path + "\": it is a folder";
+        std::string target;
+        if (!fbx_io::output_target(f.path, target, error)) {
+            error = "cannot write \"" + f.path + "\": " + error;
             return false;
         }
+        targets.push_back(std::move(target));
     }
     std::vector<std::string> temps;
-    for (const file_content& f : files) {
-        std::string temp = write_temporary(f, error);
+    for (size_t i = 0; i < files.size(); ++i) {
+        const file_content& f = files[i];
+        std::string temp = write_temporary(f, targets[i], error);
         if (temp.empty()) {
             for (const std::string& t : temps)
                 ::unlink(t.c_str());
@@ -66,10 +67,10 @@ bool write_files(const std::vector<file_content>& files, std::string& error) {
         temps.push_back(std::move(temp));
     }
     for (size_t i = 0; i < files.size(); ++i)
-        if (std::rename(temps[i].c_str(), files[i].path.c_str()) != 0) {
+        if (std::rename(temps[i].c_str(), targets[i].c_str()) != 0) {
             error = "cannot write \"" + files[i].path + "\": " + std::strerror(errno);
             for (size_t k = 0; k < temps.size(); ++k)
-                ::unlink(k < i ? files[k].path.c_str() : temps[k].c_str());
+                ::unlink(k < i ? targets[k].c_str() : temps[k].c_str());
             return false;
         }
     return true;

@@ -6,6 +6,7 @@
 #include "objects/io_plugin_registry.h"
 #include "objects/manager.h"
 #include "objects/scene.h"
+#include "records/file_places.h"
 #include "scene_io/scene_io.h"
 
 FBX_OBJECT_CLASS_ID(FbxImporter, FbxObject)
@@ -19,6 +20,14 @@ bool FbxImporter::Initialize(const char* file_name, int reader_id, FbxIOSettings
     file_name_ = file_name ? file_name : "";
     if (file_name_.empty()) {
         status_.SetCode(FbxStatus::eInvalidParameter, "No file name given");
+        return false;
+    }
+    // Devices, pipes and folders are refused before any reader opens them: reading them
+    // could block or never end.
+    std::string refused;
+    if (!fbx_io::check_input_file(file_name_, refused)) {
+        std::string reason = file_name_ + ": " + refused;
+        status_.SetCode(FbxStatus::eInvalidFile, reason.c_str());
         return false;
     }
     FbxIOPluginRegistry* registry = GetFbxManager()->GetIOPluginRegistry();

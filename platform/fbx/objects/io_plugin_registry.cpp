@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include "objects/io_plugin_registry.h"
+#include "records/file_places.h"
 
 namespace {
 
@@ -127,7 +128,8 @@ int FbxIOPluginRegistry::detect_content(const unsigned char* data, size_t size, 
 }
 
 bool FbxIOPluginRegistry::DetectReaderFileFormat(const char* path, int& id) const {
-    if (!path) return false;
+    std::string refused;
+    if (!path || !fbx_io::check_input_file(path, refused)) return false;
     std::FILE* file = std::fopen(path, "rb");
     if (!file) return false;
     unsigned char head[4096];

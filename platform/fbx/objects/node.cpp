@@ -50,8 +50,23 @@ int FbxNode::GetChildCount(bool recursive) const {
 FbxNode* FbxNode::GetChild(int index) const {
     return GetSrcObject<FbxNode>(index);
 }
+// A parent holds the node itself: a link of the node to a property of another node (a
+// look-at target, say) makes no parent.
+static bool is_parent_link(const fbx_link& l) {
+    return l.property.empty() && l.other_property.empty() && l.other->Is<FbxNode>();
+}
+
 FbxNode* FbxNode::GetParent() const {
-    return GetDstObject<FbxNode>(0);
+    for (const fbx_link& l : dst_links())
+        if (is_parent_link(l)) return static_cast<FbxNode*>(l.other);
+    return nullptr;
+}
+
+std::vector<FbxNode*> FbxNode::parents() const {
+    std::vector<FbxNode*> out;
+    for (const fbx_link& l : dst_links())
+        if (is_parent_link(l)) out.push_back(static_cast<FbxNode*>(l.other));
+    return out;
 }
 
 FbxNode* FbxNode::FindChild(const char* name, bool recursive) const {

@@ -20,6 +20,8 @@ class FbxNode : public FbxObject {
     int GetChildCount(bool recursive = false) const;
     FbxNode* GetChild(int index) const;
     FbxNode* GetParent() const;
+    // Every node this one hangs under, first the one that counts (a sound tree has one).
+    std::vector<FbxNode*> parents() const;
     FbxNode* FindChild(const char* name, bool recursive = true) const;
 
     // Attributes: the default one decides what the node is.

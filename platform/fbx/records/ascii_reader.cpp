@@ -222,8 +222,10 @@ class ascii_reader {
         skip_space();
         if (p_ == end_) return true;
         if (*p_ == ',') {
+            // `Name: , "base64"...` is raw data; some writers put a comma before a plain list too.
             ++p_;
-            return parse_raw(out);
+            skip_space();
+            if (p_ == end_ || *p_ == '"' || !at_value()) return parse_raw(out);
         }
         if (!at_value()) return true;
         for (;;) {
@@ -345,6 +347,8 @@ class ascii_reader {
             skip_space();
             if (a != "a" || p_ == end_ || *p_ != ':') return fail("expected 'a:' in an array");
             ++p_;
+            skip_space();
+            if (p_ < end_ && *p_ == ',') ++p_; // `a: ,1,2,3`, as some writers have it
             ints.reserve(reserve);
             for (;;) {
                 skip_space();

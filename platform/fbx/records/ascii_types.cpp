@@ -98,6 +98,16 @@ void to_binary_name(value& v) {
     v.payload = binary_object_name(name, class_name);
 }
 
+// Embedded media written as quoted base64, in one string or several (over several lines):
+// the bytes, as binary files store them. Left alone when any piece is not base64.
+void to_raw_content(record& r) {
+    if (r.values.empty()) return;
+    std::string bytes;
+    for (const value& v : r.values)
+        if (v.type != value_type::string || !base64_decode(std::get<std::string>(v.payload), bytes)) return;
+    r.values.assign(1, value{value_type::raw, std::move(bytes)});
+}
+
 template <class F> void each_value(record& r, std::size_t first, std::size_t last, F&& f) {
     for (std::size_t i = first; i < r.values.size() && i <= last; ++i)
         f(r.values[i]);
@@ -130,6 +140,8 @@ void settle(record& r, const record* parent, const record* grandparent) {
         each_value(r, 1, 2, to_int64);
     else if (is_real_record(r.name))
         each_value(r, 0, SIZE_MAX, to_real);
+    else if (r.name == "Content" && parent && parent->name == "Video")
+        to_raw_content(r);
     else if (is_name_record(r.name) && grandparent && grandparent->name == "Objects")
         each_value(r, 0, 0, to_binary_name);
     // Object ids: the first value of every record directly under Objects.

@@ -4,6 +4,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace fbx_io::detail {
@@ -59,10 +60,13 @@ class binary_reader {
         : cursor_(data, size), size_(size), limits_(limits), error_(error) {}
 
     bool read(document& out) {
+        // The header's last byte tells the byte order: 0 little-endian, 1 big-endian.
         const unsigned char* header = nullptr;
+        const std::size_t order_at = binary_magic.size() - 1;
         if (!cursor_.take(binary_magic.size(), header) ||
-            std::memcmp(header, binary_magic.data(), binary_magic.size()) != 0)
+            std::memcmp(header, binary_magic.data(), order_at) != 0 || header[order_at] > 1)
             return fail("not a binary FBX header", 0);
+        cursor_.set_big_endian(header[order_at] == 1);
         uint32_t version = 0;
         if (!cursor_.read(version)) return fail("file ends inside the header", cursor_.offset());
         if (version < min_version || version > max_version)
@@ -71,7 +75,9 @@ class binary_reader {
         header_size_ = wide_ ? 25 : 13;
         out.version = version;
         out.binary = true;
-        return read_list(size_, 0, out.records);
+        if (!read_list(size_, 0, out.records)) return false;
+        out.footer_missing = footer_missing_;
+        return true;
     }
 
   private:
@@ -103,7 +109,11 @@ class binary_reader {
         const std::size_t field = wide_ ? 8 : 4;
         while (end - at >= header_size_) {
             uint64_t next = 0;
-            std::memcpy(&next, cursor_.base() + at, field);
+            if (cursor_.big_endian())
+                for (std::size_t k = 0; k < field; ++k)
+                    next = next << 8 | cursor_.base()[at + k];
+            else
+                std::memcpy(&next, cursor_.base() + at, field);
             if (next <= at || next > end) break;
             ++count;
             at = static_cast<std::size_t>(next);
@@ -120,6 +130,12 @@ class binary_reader {
             std::size_t at = cursor_.offset();
             if (!top && at == end) return true;
             if (end - at < header_size_) {
+                // Some writers leave out the closing null record and footer, or zero them.
+                if (top && !out.empty() &&
+                    std::all_of(cursor_.here(), cursor_.base() + end, [](unsigned char b) { return b == 0; })) {
+                    footer_missing_ = true;
+                    return true;
+                }
                 return fail(
                     top ? "file ends before the closing null record" : "record list overruns its parent", at);
             }
@@ -265,6 +281,9 @@ class binary_reader {
                                 ")",
                             at);
         }
+        if (in.big_endian())
+            for (T& e : elements)
+                swap_bytes(e);
         out.type = type;
         out.payload = std::move(elements);
         return true;
@@ -275,6 +294,7 @@ class binary_reader {
     const read_limits& limits_;
     std::string& error_;
     bool wide_ = false;
+    bool footer_missing_ = false;
     std::size_t header_size_ = 13;
     std::uint64_t total_array_bytes_ = 0;
     std::vector<std::string_view> path_;

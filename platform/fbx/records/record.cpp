@@ -1,5 +1,6 @@
 // Entry points of the record tree: format detection, files, and small value helpers.
 #include "records/records_internal.h"
+#include "records/file_places.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -51,22 +52,8 @@ bool read_document(const unsigned char* data, std::size_t size, document& out, s
 
 bool read_document_file(const std::string& path, document& out, std::string& error) {
     out = document{};
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        error = "cannot open \"" + path + "\": " + std::strerror(errno);
-        return false;
-    }
     std::string bytes;
-    char buffer[1 << 16];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.append(buffer, n);
-    bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) {
-        error = "cannot read \"" + path + "\"";
-        return false;
-    }
+    if (!read_input_file(path, bytes, error)) return false;
     return read_document(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), out, error);
 }
 
@@ -88,17 +75,18 @@ bool write_document_file(const document& doc, encoding enc, uint32_t version, co
                          std::string& error) {
     std::string bytes;
     if (!write_document(doc, enc, version, bytes, error)) return false;
-    std::string temp = path + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        error = "cannot create a file beside \"" + path + "\": " + std::strerror(errno);
+    std::string target, temp;
+    if (!output_target(path, target, error)) {
+        error = "cannot write \"" + path + "\": " + error;
         return false;
     }
+    const int fd = create_temporary_beside(target, temp, error);
+    if (fd < 0) return false;
     bool ok = write_all(fd, bytes);
-    ::fchmod(fd, 0644);
+    const int write_errno = errno;
     ok = (::close(fd) == 0) && ok;
-    if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return true;
-    error = "cannot write \"" + path + "\": " + std::strerror(errno);
+    if (ok && std::rename(temp.c_str(), target.c_str()) == 0) return true;
+    error = "cannot write \"" + path + "\": " + std::strerror(ok ? errno : write_errno);
     ::unlink(temp.c_str());
     return false;
 }

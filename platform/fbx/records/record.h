@@ -76,6 +76,9 @@ struct document {
     uint32_t version = 7300;
     bool binary = true;
     std::vector<record> records;
+    // Read from a binary file that ends after a top-level record, without the closing null
+    // record and footer (or with them zeroed): as some writers leave it, or as a cut file ends.
+    bool footer_missing = false;
 };
 
 enum class encoding { binary, ascii };

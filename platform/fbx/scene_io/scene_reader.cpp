@@ -328,6 +328,7 @@ bool read_scene(const fbx_io::document& doc, FbxScene& scene, FbxStatus& status,
         return false;
     }
     reader r{scene, status, {}, {}, {}, {}};
+    if (doc.footer_missing) r.warn("The file ends without its closing record and footer; it may be cut short");
     bool ok = doc.version >= 7000 ? read_scene_v7(r, doc, report) : read_scene_v6(r, doc, report);
     if (!ok) return false;
     resolve(r);

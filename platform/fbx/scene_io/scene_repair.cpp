@@ -44,13 +44,14 @@ static void repair_node_tree(reader& r) {
     std::vector<FbxNode*> nodes;
     for (FbxObject* o : scene.objects())
         if (FbxNode* n = FbxCast<FbxNode>(o)) nodes.push_back(n);
-    // One parent per node: the first connection holds.
+    // One parent per node: the first connection holds. Each extra parent is disconnected
+    // once; links to properties of nodes are no parents and stay.
     for (FbxNode* n : nodes) {
-        while (n->GetDstObjectCount<FbxNode>() > 1) {
-            FbxNode* extra = n->GetDstObject<FbxNode>(1);
-            r.warn(std::string("Node \"") + n->GetName() + "\" had a second parent \"" + extra->GetName() +
+        const std::vector<FbxNode*> parents = n->parents();
+        for (size_t k = 1; k < parents.size(); ++k) {
+            r.warn(std::string("Node \"") + n->GetName() + "\" had a second parent \"" + parents[k]->GetName() +
                    "\"; ignored it");
-            extra->DisconnectSrcObject(n);
+            parents[k]->DisconnectSrcObject(n);
         }
         if (n == root && n->GetParent()) {
             r.warn("The root node had a parent; ignored it");
