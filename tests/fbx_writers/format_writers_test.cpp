@@ -24,14 +24,16 @@ struct format {
     const char* writer;
     const char* extension;
     bool materials, bones, animations;
-    int uv_sets; // most UV sets the format holds
-    double unit; // what the library makes of one of our units
+    int uv_sets;     // most UV sets the format holds
+    double unit;     // what the library makes of one of our units
+    bool input_unit; // written in the unit the scene was read in, not ours
 };
 
 const format formats[] = {
-    {"Collada DAE (*.dae)", ".dae", true, true, true, 2, 0.01}, // the library applies the document's unit
-    {"Alias OBJ (*.obj)", ".obj", true, false, false, 1, 1.0},
-    {"AutoCAD DXF (*.dxf)", ".dxf", false, false, false, 0, 1.0},
+    {"Collada DAE (*.dae)", ".dae", true, true, true, 2, 0.01,
+     false}, // the library applies the document's unit
+    {"Alias OBJ (*.obj)", ".obj", true, false, false, 1, 1.0, true},
+    {"AutoCAD DXF (*.dxf)", ".dxf", false, false, false, 0, 1.0, true},
 };
 
 // Debian's library cannot read Collada morph controllers at all: those scenes are checked by
@@ -41,7 +43,13 @@ bool has_blend_shapes(const std::string& path) {
     return file.scene && file.scene->GetSrcObjectCount<FbxBlendShapeChannel>() > 0;
 }
 
-void expect_same(const counts& ref, const counts& got, const format& f) {
+// Centimetres per unit of the scene the reference was saved from, before the load converted it.
+double original_unit(const std::string& reference) {
+    read_back file(reference);
+    return file.scene ? file.scene->GetGlobalSettings().get_original_unit_scale() : 0.0;
+}
+
+void expect_same(const counts& ref, const counts& got, const format& f, double input_unit) {
     EXPECT_EQ(got.mesh_nodes, ref.mesh_nodes);
     EXPECT_EQ(got.triangles, ref.triangles);
     EXPECT_EQ(got.materials, f.materials ? ref.materials : std::set<std::string>());
@@ -49,7 +57,8 @@ void expect_same(const counts& ref, const counts& got, const format& f) {
     EXPECT_EQ(got.bones, f.bones ? ref.bones : std::set<std::string>());
     EXPECT_EQ(got.animations, f.animations ? ref.animations : 0);
     EXPECT_EQ(got.animated_nodes, f.animations ? ref.animated_nodes : 0);
-    EXPECT_NEAR(got.position_sum / f.unit, ref.position_sum, 1e-3 + 1e-5 * std::fabs(ref.position_sum));
+    const double unit = f.input_unit ? f.unit / input_unit : f.unit;
+    EXPECT_NEAR(got.position_sum / unit, ref.position_sum, 1e-3 + 1e-5 * std::fabs(ref.position_sum));
 }
 
 TEST(FormatWritersTest, RealScenesReadBackByAnIndependentReader) {
@@ -63,6 +72,8 @@ TEST(FormatWritersTest, RealScenesReadBackByAnIndependentReader) {
         ASSERT_TRUE(save(reference, "FBX binary (*.fbx)", error)) << error;
         counts ref;
         ASSERT_TRUE(our_counts(reference, ref, error)) << error;
+        const double input_unit = original_unit(reference);
+        ASSERT_GT(input_unit, 0);
         for (const format& f : formats) {
             SCOPED_TRACE(f.writer);
             if (f.extension == std::string(".dae") && has_blend_shapes(reference)) continue;
@@ -70,7 +81,7 @@ TEST(FormatWritersTest, RealScenesReadBackByAnIndependentReader) {
             ASSERT_TRUE(save(path, f.writer, error)) << error;
             counts got;
             ASSERT_TRUE(assimp_counts(path, got, error)) << error;
-            expect_same(ref, got, f);
+            expect_same(ref, got, f, input_unit);
         }
     }
     close();
@@ -227,6 +238,56 @@ TEST(FormatWritersTest, EmbeddedImagesAreWrittenBesideTheFile) {
     std::ifstream other(folder / "uv_test.png");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(other), {}), "someone else's image");
     EXPECT_FALSE(fs::exists(folder / "uv_test_2.png"));
+    fs::remove_all(folder);
+}
+
+} // namespace
+
+namespace {
+
+// OBJ and DXF hold no unit of their own: they are written in the unit the scene was read in,
+// and DXF names it in its header ($INSUNITS: 5 centimetres, 6 metres). Unitless inputs are
+// metres, as other readers take them, and come back at their own numbers.
+TEST(FormatWritersTest, ObjAndDxfKeepTheInputsUnit) {
+    struct {
+        fs::path model;
+        const char* insunits;
+        double diagonal; // of the world box as Blender reads the input, in the input's numbers
+    } cases[] = {
+        {fs::path(TRIMVIEW_SHARED_MODELS) / "fbx" / "blender_279_sausage_7400_binary.fbx", "6", 6.5133},
+        {fs::path(TRIMVIEW_SHARED_MODELS) / "fbx" / "maya_textured_cube_7500_binary.fbx", "5", 1.7321},
+        {fs::path(TRIMVIEW_ASSIMP_MODELS) / "OBJ" / "spider.obj", "6", 257.7453},
+    };
+    const fs::path folder = test_folder();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model);
+        if (!fs::exists(c.model)) continue;
+        ASSERT_TRUE(load(c.model.string()));
+        std::string error;
+        ASSERT_TRUE(save((folder / "out.obj").string(), "Alias OBJ (*.obj)", error)) << error;
+        ASSERT_TRUE(save((folder / "out.dxf").string(), "AutoCAD DXF (*.dxf)", error)) << error;
+        std::ifstream dxf(folder / "out.dxf");
+        const std::string text((std::istreambuf_iterator<char>(dxf)), {});
+        EXPECT_NE(text.find("9\n$INSUNITS\n70\n" + std::string(c.insunits) + "\n"), std::string::npos);
+        for (const char* file : {"out.obj", "out.dxf"}) {
+            SCOPED_TRACE(file);
+            Assimp::Importer importer;
+            const aiScene* theirs = importer.ReadFile((folder / file).string(), 0);
+            ASSERT_TRUE(theirs && theirs->mNumMeshes > 0) << importer.GetErrorString();
+            double lo[3] = {1e30, 1e30, 1e30}, hi[3] = {-1e30, -1e30, -1e30};
+            for (unsigned m = 0; m < theirs->mNumMeshes; ++m)
+                for (unsigned v = 0; v < theirs->mMeshes[m]->mNumVertices; ++v)
+                    for (int i = 0; i < 3; ++i) {
+                        lo[i] = std::min<double>(lo[i], theirs->mMeshes[m]->mVertices[v][i]);
+                        hi[i] = std::max<double>(hi[i], theirs->mMeshes[m]->mVertices[v][i]);
+                    }
+            const double diagonal =
+                std::sqrt((hi[0] - lo[0]) * (hi[0] - lo[0]) + (hi[1] - lo[1]) * (hi[1] - lo[1]) +
+                          (hi[2] - lo[2]) * (hi[2] - lo[2]));
+            EXPECT_NEAR(diagonal, c.diagonal, 0.005 * c.diagonal);
+        }
+    }
+    close();
     fs::remove_all(folder);
 }
 

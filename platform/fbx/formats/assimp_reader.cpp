@@ -133,8 +133,9 @@ void read_root_meshes(context& c, const aiNode& root, FbxNode& parent, const Fbx
 void read_settings(context& c, double scale, const up_axis* axis, bool collada) {
     FbxGlobalSettings& gs = c.scene.GetGlobalSettings();
     if (axis) gs.SetAxisSystem(axis->axes);
-    // A Collada unit is metres per unit; the other formats carry none the library applies.
-    double centimetres = collada ? scale * 100.0 : 1.0;
+    // A Collada unit is metres per unit. The other formats carry none the library applies:
+    // their numbers are metres, as other readers take them.
+    double centimetres = collada ? scale * 100.0 : 100.0;
     if (const aiMetadata* meta = c.source.mMetaData) {
         double factor = 0;
         float f = 0;

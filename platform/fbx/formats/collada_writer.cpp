@@ -140,11 +140,6 @@ std::string add_sampler(context& c, pugi::xml_node profile, const FbxFileTexture
     return sampler;
 }
 
-FbxDouble3 color_of(const FbxSurfaceMaterial& m, const char* property, FbxDouble3 fallback) {
-    FbxProperty p = m.FindProperty(property);
-    return p.IsValid() ? p.Get<FbxDouble3>() : fallback;
-}
-
 // The material and its effect, made once; returns the material's id.
 const std::string& material_id(context& c, const FbxSurfaceMaterial& m) {
     auto known = c.ids.find(&m);
@@ -158,27 +153,34 @@ const std::string& material_id(context& c, const FbxSurfaceMaterial& m) {
     technique.append_attribute("sid") = "common";
     const bool phong = m.FindProperty(FbxSurfaceMaterial::sSpecular).IsValid();
     pugi::xml_node shading = technique.append_child(phong ? "phong" : "lambert");
-    add_color(shading, "emission", color_of(m, FbxSurfaceMaterial::sEmissive, FbxDouble3(0, 0, 0)));
-    add_color(shading, "ambient", color_of(m, FbxSurfaceMaterial::sAmbient, FbxDouble3(0, 0, 0)));
+    using fbx_format_writers::factored_color;
+    add_color(shading, "emission",
+              factored_color(m, FbxSurfaceMaterial::sEmissive, FbxSurfaceMaterial::sEmissiveFactor,
+                             FbxDouble3(0, 0, 0)));
+    add_color(shading, "ambient",
+              factored_color(m, FbxSurfaceMaterial::sAmbient, FbxSurfaceMaterial::sAmbientFactor,
+                             FbxDouble3(0, 0, 0)));
     if (const FbxFileTexture* t = texture_of(m, FbxSurfaceMaterial::sDiffuse)) {
         pugi::xml_node tex = shading.append_child("diffuse").append_child("texture");
         tex.append_attribute("texture") = add_sampler(c, profile, *t).c_str();
         tex.append_attribute("texcoord") = "UVSET0";
     } else {
-        add_color(shading, "diffuse", color_of(m, FbxSurfaceMaterial::sDiffuse, FbxDouble3(0.8, 0.8, 0.8)));
+        add_color(shading, "diffuse",
+                  factored_color(m, FbxSurfaceMaterial::sDiffuse, FbxSurfaceMaterial::sDiffuseFactor,
+                                 FbxDouble3(0.8, 0.8, 0.8)));
     }
     if (phong) {
-        add_color(shading, "specular", color_of(m, FbxSurfaceMaterial::sSpecular, FbxDouble3(0, 0, 0)));
+        add_color(shading, "specular",
+                  factored_color(m, FbxSurfaceMaterial::sSpecular, FbxSurfaceMaterial::sSpecularFactor,
+                                 FbxDouble3(0, 0, 0)));
         FbxProperty s = m.FindProperty(FbxSurfaceMaterial::sShininess);
         add_float(shading, "shininess", s.IsValid() ? s.Get<double>() : 20.0);
     }
-    FbxProperty transparency = m.FindProperty(FbxSurfaceMaterial::sTransparencyFactor);
-    if (transparency.IsValid()) {
-        pugi::xml_node t = shading.append_child("transparent");
-        t.append_attribute("opaque") = "A_ONE";
-        t.append_child("color").text() = "1 1 1 1";
-        add_float(shading, "transparency", 1.0 - transparency.Get<double>());
-    }
+    // A_ONE: the opacity is the colour's alpha (1) times <transparency>.
+    pugi::xml_node t = shading.append_child("transparent");
+    t.append_attribute("opaque") = "A_ONE";
+    t.append_child("color").text() = "1 1 1 1";
+    add_float(shading, "transparency", fbx_format_writers::material_opacity(m));
     pugi::xml_node material = c.library("library_materials").append_child("material");
     material.append_attribute("id") = id.c_str();
     material.append_attribute("name") = m.GetName();

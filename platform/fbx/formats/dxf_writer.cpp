@@ -1,6 +1,8 @@
 // The "AutoCAD DXF (*.dxf)" writer: an ASCII DXF of 3DFACE entities in world space, the
-// triangles of each mesh node on a layer named after the node. DXF drawings are Z-up: a Y-up
-// scene is turned to stand on Z.
+// triangles of each mesh node on a layer named after the node, in the unit the scene was read in
+// (named by $INSUNITS where DXF has a code for it). DXF drawings are Z-up: a Y-up scene is
+// turned to stand on Z.
+#include <cmath>
 #include <cstdio>
 #include <set>
 
@@ -37,12 +39,33 @@ std::string layer_name(const std::string& name, std::set<std::string>& used) {
     return out;
 }
 
-void add_face(std::string& out, const std::string& layer, const FbxVector4* corners[4], bool y_up) {
+// The $INSUNITS code of a unit given in centimetres; 0 (unitless) for one DXF has no code for.
+int insunits_of(double centimetres) {
+    static const struct {
+        double centimetres;
+        int code;
+    } units[] = {{2.54, 1},  {30.48, 2},    {160934.4, 3}, {0.1, 4},   {1.0, 5},
+                 {100.0, 6}, {100000.0, 7}, {91.44, 10},   {1e-7, 12}, {10.0, 14}};
+    for (const auto& u : units)
+        if (std::fabs(centimetres - u.centimetres) <= 1e-6 * u.centimetres) return u.code;
+    return 0;
+}
+
+void add_header(std::string& out, double unit) {
+    add_pair(out, 0, "SECTION");
+    add_pair(out, 2, "HEADER");
+    add_pair(out, 9, "$INSUNITS");
+    add_pair(out, 70, std::to_string(insunits_of(unit)));
+    add_pair(out, 0, "ENDSEC");
+}
+
+void add_face(std::string& out, const std::string& layer, const FbxVector4* corners[4], bool y_up,
+              double unit) {
     add_pair(out, 0, "3DFACE");
     add_pair(out, 8, layer);
     for (int k = 0; k < 4; ++k) {
         const FbxVector4& p = *corners[k];
-        const double xyz[3] = {p[0], y_up ? -p[2] : p[1], y_up ? p[1] : p[2]};
+        const double xyz[3] = {p[0] / unit, (y_up ? -p[2] : p[1]) / unit, (y_up ? p[1] : p[2]) / unit};
         for (int axis = 0; axis < 3; ++axis)
             add_real(out, 10 + k + 10 * axis, xyz[axis]);
     }
@@ -71,6 +94,7 @@ bool write_dxf(FbxScene& scene, const std::string& path, FbxStatus& status) {
     std::set<std::string> used;
     std::vector<std::string> layers;
     std::string entities;
+    const double unit = input_unit(scene);
     int sign = 1;
     const bool y_up = scene.GetGlobalSettings().GetAxisSystem().GetUpVector(sign) == FbxAxisSystem::eYAxis;
     for (const world_mesh& w : world_meshes(scene)) {
@@ -82,11 +106,12 @@ bool write_dxf(FbxScene& scene, const std::string& path, FbxStatus& status) {
                 const FbxVector4* corners[4] = {
                     &w.positions[polygon.corners[0]], &w.positions[polygon.corners[k]],
                     &w.positions[polygon.corners[k + 1]], &w.positions[polygon.corners[k + 1]]};
-                add_face(entities, layers.back(), corners, y_up);
+                add_face(entities, layers.back(), corners, y_up, unit);
             }
     }
     std::string out;
     add_pair(out, 999, "Written by Trimview");
+    add_header(out, unit);
     add_layer_table(out, layers);
     add_pair(out, 0, "SECTION");
     add_pair(out, 2, "ENTITIES");
