@@ -51,7 +51,7 @@ void add_name_source(pugi::xml_node parent, const std::string& id, const std::ve
 FbxAMatrix local_matrix(FbxNode& node, FbxTime time);
 
 // Geometry of a mesh (with its per-material triangles under symbols "material<k>"), its skin
-// and morph controllers, and what the node instantiates.
+// controller or (unskinned) its morph controller, and what the node instantiates.
 struct mesh_instance {
     std::string url;
     bool controller = false; // a skin or morph controller, not the geometry
