@@ -6,6 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev libmeshoptimizer-dev
   zlib1g-dev libassimp-dev libpugixml-dev assimp-testmodels assimp-utils blender
+  libxml2-utils opencollada-tools
 )
 
 sudo_cmd=()

@@ -1,5 +1,6 @@
 // Collada animation of node transforms: each animated node's matrix sampled at its keys (the
-// union of its curves' key times), linearly between them; one <animation> per animation stack.
+// union of its curves' key times), linearly between them; one <animation> and one clip per
+// animation stack.
 #include <algorithm>
 #include <set>
 
@@ -36,7 +37,7 @@ bool add_node_animation(context& c, FbxNode& node, const FbxAnimLayer* layer, pu
     std::vector<std::string> interpolations;
     for (int64_t t : times) {
         inputs.push_back(static_cast<double>(t) / static_cast<double>(FbxTime::kTicksPerSecond));
-        const std::vector<double> m = matrix_values(local_matrix(node, FbxTime(t)));
+        const std::vector<double> m = matrix_values(local_matrix(c, node, FbxTime(t)));
         outputs.insert(outputs.end(), m.begin(), m.end());
         interpolations.push_back("LINEAR");
     }
@@ -59,6 +60,19 @@ bool add_node_animation(context& c, FbxNode& node, const FbxAnimLayer* layer, pu
     return true;
 }
 
+// The stack's clip: its span and its animation, so that readers keep one action per stack.
+void add_clip(context& c, const FbxAnimStack& stack, const std::string& animation) {
+    const FbxTimeSpan span = stack.GetLocalTimeSpan();
+    pugi::xml_node clip = c.library("library_animation_clips").append_child("animation_clip");
+    clip.append_attribute("id") = c.make_id(animation + "-clip").c_str();
+    set_name(clip, stack.GetName());
+    const double ticks = static_cast<double>(FbxTime::kTicksPerSecond);
+    clip.append_attribute("start") =
+        number_list({static_cast<double>(span.GetStart().Get()) / ticks}).c_str();
+    clip.append_attribute("end") = number_list({static_cast<double>(span.GetStop().Get()) / ticks}).c_str();
+    clip.append_child("instance_animation").append_attribute("url") = ("#" + animation).c_str();
+}
+
 } // namespace
 
 void add_animations(context& c) {
@@ -78,11 +92,15 @@ void add_animations(context& c) {
         const FbxAnimLayer* layer = stack->GetMember(0);
         pugi::xml_node a = library.append_child("animation");
         a.append_attribute("id") = c.make_id(stack->GetName()).c_str();
-        a.append_attribute("name") = stack->GetName();
+        set_name(a, stack->GetName());
         bool any = false;
         for (FbxNode* node : nodes)
             any = add_node_animation(c, *node, layer, a) || any;
-        if (!any) library.remove_child(a);
+        if (!any) {
+            library.remove_child(a);
+            continue;
+        }
+        add_clip(c, *stack, a.attribute("id").value());
         // An animation holds its sources, then its samplers, then its channels.
         for (const char* kind : {"sampler", "channel"}) {
             std::vector<pugi::xml_node> moved;

@@ -23,7 +23,7 @@ std::string add_geometry(context& c, const std::string& base, const FbxNode& nod
     const std::string id = c.make_id(base);
     pugi::xml_node g = c.library("library_geometries").append_child("geometry");
     g.append_attribute("id") = id.c_str();
-    g.append_attribute("name") = mesh.GetName();
+    set_name(g, mesh.GetName());
     pugi::xml_node m = g.append_child("mesh");
     // Collada has no geometric transform: it goes into the geometry.
     const FbxAMatrix geometric = geometric_of(node), inverse = geometric.Inverse();
@@ -188,7 +188,8 @@ std::string add_skin(context& c, const std::string& base, const std::string& sou
         if (at == joints.end()) {
             joints.push_back(bone);
             joint_ids.push_back(c.id_of(bone, bone->GetName()));
-            const std::vector<double> m = matrix_values(cluster->transform_link.Inverse());
+            // Bind poses are in world space: the document's, with the change of unit and axes.
+            const std::vector<double> m = matrix_values((c.change * cluster->transform_link).Inverse());
             inverse_binds.insert(inverse_binds.end(), m.begin(), m.end());
         }
         for (size_t i = 0; i < cluster->indices.size() && i < cluster->weights.size(); ++i) {
@@ -204,7 +205,7 @@ std::string add_skin(context& c, const std::string& base, const std::string& sou
     pugi::xml_node skin = controller.append_child("skin");
     skin.append_attribute("source") = ("#" + source).c_str();
     skin.append_child("bind_shape_matrix").text() =
-        number_list(matrix_values(clusters[0]->transform)).c_str();
+        number_list(matrix_values(c.change * clusters[0]->transform)).c_str();
     add_name_source(skin, id + "-joints", joint_ids, "JOINT");
     add_float_source(skin, id + "-bind_poses", inverse_binds, {"TRANSFORM"}, 16, "float4x4");
     add_float_source(skin, id + "-weights", weights, {"WEIGHT"});

@@ -4,10 +4,12 @@
 #include "formats/collada_writer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
 #include "formats/format_writers.h"
+#include "math/axis_conversion.h"
 #include "math/axis_system.h"
 #include "objects/material.h"
 #include "objects/mesh.h"
@@ -36,6 +38,19 @@ const std::string& context::id_of(const FbxObject* object, const std::string& ba
 pugi::xml_node context::library(const char* name) {
     pugi::xml_node l = collada.child(name);
     return l ? l : collada.append_child(name);
+}
+
+void set_name(pugi::xml_node element, const std::string& name) {
+    if (name.empty()) return;
+    std::string out = name;
+    // Bytes of UTF-8 sequences are kept: the letters they mostly are may stand in a name.
+    for (char& ch : out) {
+        const unsigned char u = static_cast<unsigned char>(ch);
+        if (u < 0x80 && !std::isalnum(u) && ch != '_' && ch != '-' && ch != '.') ch = '_';
+    }
+    const unsigned char first = static_cast<unsigned char>(out[0]);
+    if (first < 0x80 && !std::isalpha(first) && first != '_') out = "_" + out;
+    element.append_attribute("name") = out.c_str();
 }
 
 std::string number_list(const std::vector<double>& values) {
@@ -96,8 +111,9 @@ void add_name_source(pugi::xml_node parent, const std::string& id, const std::ve
     add_accessor(s, id + "-array", names.size(), 1, {param}, type);
 }
 
-FbxAMatrix local_matrix(FbxNode& node, FbxTime time) {
+FbxAMatrix local_matrix(const context& c, FbxNode& node, FbxTime time) {
     FbxAMatrix global = node.EvaluateGlobalTransform(time);
+    if (c.top_nodes.count(&node)) return c.change * global;
     FbxNode* parent = node.GetParent();
     return parent ? parent->EvaluateGlobalTransform(time).Inverse() * global : global;
 }
@@ -124,7 +140,7 @@ std::string add_sampler(context& c, pugi::xml_node profile, const FbxFileTexture
     if (!images.find_child_by_attribute("image", "id", image.c_str())) {
         pugi::xml_node i = images.append_child("image");
         i.append_attribute("id") = image.c_str();
-        i.append_attribute("name") = t.GetName();
+        set_name(i, t.GetName());
         i.append_child("init_from").text() =
             fbx_format_writers::texture_file_name(t, c.scene, c.path, c.images).c_str();
     }
@@ -183,7 +199,7 @@ const std::string& material_id(context& c, const FbxSurfaceMaterial& m) {
     add_float(shading, "transparency", fbx_format_writers::material_opacity(m));
     pugi::xml_node material = c.library("library_materials").append_child("material");
     material.append_attribute("id") = id.c_str();
-    material.append_attribute("name") = m.GetName();
+    set_name(material, m.GetName());
     material.append_child("instance_effect").append_attribute("url") = ("#" + effect_id).c_str();
     return id;
 }
@@ -211,12 +227,12 @@ void add_node(context& c, FbxNode& node, pugi::xml_node parent) {
     pugi::xml_node n = parent.append_child("node");
     n.append_attribute("id") = id.c_str();
     n.append_attribute("sid") = id.c_str();
-    n.append_attribute("name") = node.GetName();
+    set_name(n, node.GetName());
     const FbxNodeAttribute* a = node.GetNodeAttribute();
     n.append_attribute("type") = a && a->GetAttributeType() == FbxNodeAttribute::eSkeleton ? "JOINT" : "NODE";
     pugi::xml_node matrix = n.append_child("matrix");
     matrix.append_attribute("sid") = "transform";
-    matrix.text() = number_list(matrix_values(local_matrix(node, FBXSDK_TIME_INFINITE))).c_str();
+    matrix.text() = number_list(matrix_values(local_matrix(c, node, FBXSDK_TIME_INFINITE))).c_str();
     // Controller instances come before geometry instances in a node.
     std::vector<std::pair<FbxMesh*, mesh_instance>> meshes;
     for (int i = 0; i < node.GetNodeAttributeCount(); ++i)
@@ -243,15 +259,20 @@ void add_asset(context& c) {
     asset.append_child("contributor").append_child("authoring_tool").text() = "Trimview";
     asset.append_child("created").text() = "1970-01-01T00:00:00Z";
     asset.append_child("modified").text() = "1970-01-01T00:00:00Z";
-    const double scale = c.scene.GetGlobalSettings().GetSystemUnit().GetScaleFactor();
     pugi::xml_node unit = asset.append_child("unit");
-    unit.append_attribute("name") = scale == 1.0 ? "centimeter" : "unit";
-    unit.append_attribute("meter") = number_list({scale / 100.0}).c_str();
-    int sign = 1;
-    const FbxAxisSystem::EUpVector up = c.scene.GetGlobalSettings().GetAxisSystem().GetUpVector(sign);
-    asset.append_child("up_axis").text() = up == FbxAxisSystem::eXAxis   ? "X_UP"
-                                           : up == FbxAxisSystem::eZAxis ? "Z_UP"
-                                                                         : "Y_UP";
+    unit.append_attribute("name") = "meter";
+    unit.append_attribute("meter") = "1";
+    asset.append_child("up_axis").text() = "Z_UP";
+}
+
+// From the scene's unit and axes to the document's metres, Z up, right-handed.
+FbxAMatrix document_change(const FbxScene& scene) {
+    const FbxGlobalSettings& gs = scene.GetGlobalSettings();
+    double metres = gs.GetSystemUnit().GetScaleFactor() / 100.0;
+    if (!(metres > 0) || !std::isfinite(metres)) metres = 0.01;
+    FbxAMatrix scale;
+    scale.SetS(FbxVector4(metres, metres, metres));
+    return fbx_eval::axis_conversion_matrix(gs.GetAxisSystem(), FbxAxisSystem::MayaZUp) * scale;
 }
 
 } // namespace
@@ -270,22 +291,26 @@ bool write_collada(FbxScene& scene, const std::string& path, FbxStatus& status) 
     root.append_attribute("version") = "1.4.1";
     // The libraries in the order the schema wants them; empty ones are dropped at the end.
     for (const char* name :
-         {"asset", "library_animations", "library_controllers", "library_effects", "library_geometries",
-          "library_images", "library_materials", "library_visual_scenes"})
+         {"asset", "library_animations", "library_animation_clips", "library_controllers", "library_effects",
+          "library_geometries", "library_images", "library_materials", "library_visual_scenes"})
         root.append_child(name);
-    fbx_collada::context c{scene, path, {}, root, {}, {}};
+    fbx_collada::context c{scene, path, {}, root, {}, {}, fbx_collada::document_change(scene), {}};
     fbx_collada::add_asset(c);
     pugi::xml_node visual = c.library("library_visual_scenes").append_child("visual_scene");
     const std::string scene_id = c.make_id("Scene");
     visual.append_attribute("id") = scene_id.c_str();
-    visual.append_attribute("name") = scene.GetName();
+    fbx_collada::set_name(visual, scene.GetName());
     // The root is a node of the document only when it holds something itself.
     FbxNode* top = scene.GetRootNode();
-    if (top->GetNodeAttributeCount() > 0)
+    if (top->GetNodeAttributeCount() > 0) {
+        c.top_nodes.insert(top);
         fbx_collada::add_node(c, *top, visual);
-    else
+    } else {
+        for (int i = 0; i < top->GetChildCount(); ++i)
+            c.top_nodes.insert(top->GetChild(i));
         for (int i = 0; i < top->GetChildCount(); ++i)
             fbx_collada::add_node(c, *top->GetChild(i), visual);
+    }
     fbx_collada::add_animations(c);
     for (pugi::xml_node l = root.first_child(); l;) {
         pugi::xml_node next = l.next_sibling();
