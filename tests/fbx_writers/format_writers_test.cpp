@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include <assimp/Importer.hpp>
 #include <assimp/scene.h>
@@ -286,6 +287,40 @@ TEST(FormatWritersTest, ObjAndDxfKeepTheInputsUnit) {
                           (hi[2] - lo[2]) * (hi[2] - lo[2]));
             EXPECT_NEAR(diagonal, c.diagonal, 0.005 * c.diagonal);
         }
+    }
+    close();
+    fs::remove_all(folder);
+}
+
+} // namespace
+
+namespace {
+
+// Textures found nowhere (the spider names D:\projects\...\SpiderTex.jpg) are named by their
+// bare file name, as files beside the Collada or OBJ file, never by the authoring machine's path.
+TEST(FormatWritersTest, TexturesFoundNowhereAreNamedAsFilesBesideTheFile) {
+    const fs::path model = fs::path(TRIMVIEW_ASSIMP_MODELS) / "FBX" / "spider.fbx";
+    if (!fs::exists(model)) GTEST_SKIP() << model << " is absent";
+    ASSERT_TRUE(load(model.string()));
+    const fs::path folder = test_folder();
+    for (const format& f : formats) {
+        if (!f.materials) continue;
+        SCOPED_TRACE(f.writer);
+        const fs::path path = folder / (std::string("out") + f.extension);
+        std::string error;
+        ASSERT_TRUE(save(path.string(), f.writer, error)) << error;
+        Assimp::Importer importer;
+        const aiScene* theirs = importer.ReadFile(path.string(), 0);
+        ASSERT_TRUE(theirs) << importer.GetErrorString();
+        std::set<std::string> names;
+        for (unsigned m = 0; m < theirs->mNumMaterials; ++m) {
+            aiString texture;
+            if (theirs->mMaterials[m]->GetTexture(aiTextureType_DIFFUSE, 0, &texture) == AI_SUCCESS)
+                names.insert(texture.C_Str());
+        }
+        EXPECT_TRUE(names.count("SpiderTex.jpg")) << names.size();
+        for (const std::string& name : names)
+            EXPECT_EQ(name.find_first_of("/\\:"), std::string::npos) << name;
     }
     close();
     fs::remove_all(folder);

@@ -36,8 +36,8 @@ bool write_files(const std::vector<file_content>& files, std::string& error);
 // How a file written at `written` names a texture's image: from its folder where the image is
 // found; where the scene holds the image only inside (a video's embedded content), by the name
 // of a file beside `written` that holds it, added to `beside` unless such a file is there
-// already (a file of that name holding other bytes is never replaced); otherwise as the
-// texture stores it.
+// already (a file of that name holding other bytes is never replaced); otherwise by the bare
+// file name it stores, as a file beside `written`.
 std::string texture_file_name(const FbxFileTexture& texture, const FbxScene& scene,
                               const std::string& written, std::vector<file_content>& beside);
 
