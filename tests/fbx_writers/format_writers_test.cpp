@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 
 #include <assimp/Importer.hpp>
@@ -321,6 +322,54 @@ TEST(FormatWritersTest, TexturesFoundNowhereAreNamedAsFilesBesideTheFile) {
         EXPECT_TRUE(names.count("SpiderTex.jpg")) << names.size();
         for (const std::string& name : names)
             EXPECT_EQ(name.find_first_of("/\\:"), std::string::npos) << name;
+    }
+    close();
+    fs::remove_all(folder);
+}
+
+} // namespace
+
+namespace {
+
+// The layers of a written DXF: name and colour (group codes 2 and 62) from its LAYER table.
+std::map<std::string, std::string> dxf_layers(const fs::path& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    std::map<std::string, std::string> out;
+    for (size_t i = 0; i + 1 < lines.size(); i += 2) {
+        if (lines[i] != "0" || lines[i + 1] != "LAYER") continue;
+        std::string name, color;
+        for (size_t k = i + 2; k + 1 < lines.size() && lines[k] != "0"; k += 2) {
+            if (lines[k] == "2") name = lines[k + 1];
+            if (lines[k] == "62") color = lines[k + 1];
+        }
+        out[name] = color;
+    }
+    return out;
+}
+
+// Each layer takes the colour index nearest its material's diffuse colour times its factor
+// (phong_cube: 0.5, 0.25, 0.25 is index 15 exactly), and a DXF drawing read in comes back on
+// its default layer "0" rather than on a layer named after the library's root.
+TEST(FormatWritersTest, DxfLayersCarryTheirMaterialsColourAndTheInputsLayerName) {
+    struct {
+        fs::path model;
+        std::map<std::string, std::string> layers;
+    } cases[] = {
+        {fs::path(TRIMVIEW_ASSIMP_MODELS) / "FBX" / "phong_cube.fbx", {{"pCube1", "15"}}},
+        {fs::path(TRIMVIEW_ASSIMP_MODELS) / "DXF" / "PinkEggFromLW.dxf",
+         {{"0", "7"}}}, // grey 0.9: nearest white
+    };
+    const fs::path folder = test_folder();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model);
+        if (!fs::exists(c.model)) continue;
+        ASSERT_TRUE(load(c.model.string()));
+        std::string error;
+        ASSERT_TRUE(save((folder / "out.dxf").string(), "AutoCAD DXF (*.dxf)", error)) << error;
+        EXPECT_EQ(dxf_layers(folder / "out.dxf"), c.layers);
     }
     close();
     fs::remove_all(folder);

@@ -120,10 +120,13 @@ void read_meshes(context& c, const aiNode& from) {
         if (from.mChildren[i]) read_meshes(c, *from.mChildren[i]);
 }
 
-// The root's own meshes go on one node of their own under our root: FBX roots hold none.
+// The root's own meshes go on one node of their own under our root: FBX roots hold none. The
+// library puts every entity of a DXF drawing on a root of its own naming; the node takes the
+// name of the drawing's default layer instead.
 void read_root_meshes(context& c, const aiNode& root, FbxNode& parent, const FbxAMatrix& global) {
     if (root.mNumMeshes == 0 || !root.mMeshes) return;
-    FbxNode* node = FbxNode::Create(&c.scene, root.mName.C_Str());
+    const std::string name = root.mName == aiString("<DXF_ROOT>") ? "0" : root.mName.C_Str();
+    FbxNode* node = FbxNode::Create(&c.scene, name.c_str());
     parent.AddChild(node);
     c.nodes[&root] = node;
     c.by_name.emplace(root.mName.C_Str(), node);
