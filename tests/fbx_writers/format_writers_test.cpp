@@ -376,3 +376,64 @@ TEST(FormatWritersTest, DxfLayersCarryTheirMaterialsColourAndTheInputsLayerName)
 }
 
 } // namespace
+
+namespace {
+
+// Every stack is one clip of its own animation, and an animated node at the top of the tree
+// (the extrapolated cube) has keys that hold the document's metres and Z up: the library, which
+// turns the document Y up again on its root, puts the cube where our reader does, in metres, at
+// every key.
+TEST(FormatWritersTest, ColladaClipsPerStackAndTopNodeKeysInTheDocumentsUnitAndAxes) {
+    const fs::path model = fs::path(TRIMVIEW_SHARED_MODELS) / "fbx" / "maya_extrapolate_cube_7700_binary.fbx";
+    if (!fs::exists(model)) GTEST_SKIP() << model << " is not installed";
+    const std::string folder = test_folder();
+    ASSERT_TRUE(load(model.string()));
+    std::string error;
+    ASSERT_TRUE(save(folder + "/ref.fbx", "FBX binary (*.fbx)", error)) << error;
+    ASSERT_TRUE(save(folder + "/out.dae", "Collada DAE (*.dae)", error)) << error;
+    close();
+    read_back ref(folder + "/ref.fbx");
+    ASSERT_TRUE(ref.scene) << ref.error;
+
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file((folder + "/out.dae").c_str()));
+    const pugi::xml_node collada = doc.child("COLLADA");
+    EXPECT_STREQ(collada.child("asset").child("up_axis").text().get(), "Z_UP");
+    EXPECT_DOUBLE_EQ(collada.child("asset").child("unit").attribute("meter").as_double(), 1.0);
+    int clips = 0;
+    for (const pugi::xml_node clip : collada.child("library_animation_clips").children("animation_clip")) {
+        ++clips;
+        const std::string url = clip.child("instance_animation").attribute("url").value();
+        ASSERT_FALSE(url.empty());
+        EXPECT_TRUE(
+            collada.child("library_animations").find_child_by_attribute("animation", "id", url.c_str() + 1))
+            << url;
+    }
+    EXPECT_EQ(clips, ref.scene->GetSrcObjectCount<FbxAnimStack>());
+
+    Assimp::Importer importer;
+    const aiScene* dae = importer.ReadFile(folder + "/out.dae", 0);
+    ASSERT_TRUE(dae && dae->mNumAnimations == 1) << importer.GetErrorString();
+    const aiAnimation* animation = dae->mAnimations[0];
+    FbxNode* cube = ref.scene->GetRootNode()->FindChild("pCube1");
+    ASSERT_TRUE(cube && cube->GetParent() == ref.scene->GetRootNode());
+    ref.scene->SetCurrentAnimationStack(ref.scene->GetSrcObject<FbxAnimStack>(0));
+    const aiMatrix4x4& root = dae->mRootNode->mTransformation;
+    int keys = 0;
+    for (unsigned c = 0; c < animation->mNumChannels; ++c) {
+        const aiNodeAnim* channel = animation->mChannels[c];
+        if (std::string(channel->mNodeName.C_Str()) != "pCube1") continue;
+        for (unsigned k = 0; k < channel->mNumPositionKeys; ++k, ++keys) {
+            const double seconds = channel->mPositionKeys[k].mTime / animation->mTicksPerSecond;
+            const FbxTime t(static_cast<FbxLongLong>(std::llround(seconds * FbxTime::kTicksPerSecond)));
+            const FbxVector4 ours = cube->EvaluateGlobalTransform(t).GetT();
+            const aiVector3D theirs = root * channel->mPositionKeys[k].mValue;
+            for (int i = 0; i < 3; ++i)
+                EXPECT_NEAR(theirs[i], ours[i] / 100.0, 1e-5 + 1e-4 * std::fabs(ours[i] / 100.0)) << k;
+        }
+    }
+    EXPECT_GT(keys, 1);
+    fs::remove_all(folder);
+}
+
+} // namespace
