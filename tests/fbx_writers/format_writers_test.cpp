@@ -58,7 +58,7 @@ void expect_same(const counts& ref, const counts& got, const format& f, double i
     EXPECT_EQ(got.uv_sets, std::min(ref.uv_sets, f.uv_sets));
     EXPECT_EQ(got.bones, f.bones ? ref.bones : std::set<std::string>());
     EXPECT_EQ(got.animations, f.animations ? ref.animations : 0);
-    EXPECT_EQ(got.animated_nodes, f.animations ? ref.animated_nodes : 0);
+    EXPECT_EQ(got.animated_nodes, f.animations ? ref.animated_nodes_holders_folded : 0);
     const double unit = f.input_unit ? f.unit / input_unit : f.unit;
     EXPECT_NEAR(got.position_sum / unit, ref.position_sum, 1e-3 + 1e-5 * std::fabs(ref.position_sum));
 }
@@ -430,6 +430,60 @@ TEST(FormatWritersTest, ColladaClipsPerStackAndTopNodeKeysInTheDocumentsUnitAndA
             const aiVector3D theirs = root * channel->mPositionKeys[k].mValue;
             for (int i = 0; i < 3; ++i)
                 EXPECT_NEAR(theirs[i], ours[i] / 100.0, 1e-5 + 1e-4 * std::fabs(ours[i] / 100.0)) << k;
+        }
+    }
+    EXPECT_GT(keys, 1);
+    fs::remove_all(folder);
+}
+
+} // namespace
+
+namespace {
+
+// A node that holds a skeleton (the armature of animation_with_skeleton, moved 36 units along
+// X) is written untransformed and unanimated; its root joints carry its transform, so that the
+// readers that take root-joint keys relative to the scene and those that take them relative to
+// the parent put the bones at the same place: where our reader does, in metres.
+TEST(FormatWritersTest, ColladaSkeletonHoldersAreUntransformedAndRootJointsCarryTheirTransform) {
+    const fs::path model = fs::path(TRIMVIEW_ASSIMP_MODELS) / "FBX" / "animation_with_skeleton.fbx";
+    if (!fs::exists(model)) GTEST_SKIP() << model << " is absent";
+    const std::string folder = test_folder();
+    ASSERT_TRUE(load(model.string()));
+    std::string error;
+    ASSERT_TRUE(save(folder + "/ref.fbx", "FBX binary (*.fbx)", error)) << error;
+    ASSERT_TRUE(save(folder + "/out.dae", "Collada DAE (*.dae)", error)) << error;
+    close();
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file((folder + "/out.dae").c_str()));
+    const pugi::xml_node armature = doc.select_node("//node[@id='Armature']").node();
+    ASSERT_TRUE(armature);
+    EXPECT_STREQ(armature.child("matrix").text().get(), "1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1");
+    EXPECT_FALSE(doc.select_node("//channel[@target='Armature/transform']"));
+
+    read_back ref(folder + "/ref.fbx");
+    ASSERT_TRUE(ref.scene) << ref.error;
+    ref.scene->SetCurrentAnimationStack(ref.scene->GetSrcObject<FbxAnimStack>(0));
+    Assimp::Importer importer;
+    const aiScene* dae = importer.ReadFile(folder + "/out.dae", 0);
+    ASSERT_TRUE(dae && dae->mNumAnimations == 1) << importer.GetErrorString();
+    const aiAnimation* animation = dae->mAnimations[0];
+    // Above the root joints only the document's root and the untransformed armature remain.
+    const aiMatrix4x4& root = dae->mRootNode->mTransformation;
+    int keys = 0;
+    for (unsigned c = 0; c < animation->mNumChannels; ++c) {
+        const aiNodeAnim* channel = animation->mChannels[c];
+        const std::string name = channel->mNodeName.C_Str();
+        if (name != "Bone" && name != "Bone.007") continue;
+        FbxNode* bone = ref.scene->GetRootNode()->FindChild(name.c_str());
+        ASSERT_NE(bone, nullptr);
+        for (unsigned k = 0; k < channel->mNumPositionKeys; ++k, ++keys) {
+            const double seconds = channel->mPositionKeys[k].mTime / animation->mTicksPerSecond;
+            const FbxTime t(static_cast<FbxLongLong>(std::llround(seconds * FbxTime::kTicksPerSecond)));
+            const FbxVector4 ours = bone->EvaluateGlobalTransform(t).GetT();
+            const aiVector3D theirs = root * channel->mPositionKeys[k].mValue;
+            for (int i = 0; i < 3; ++i)
+                EXPECT_NEAR(theirs[i], ours[i] / 100.0, 1e-4 + 1e-4 * std::fabs(ours[i] / 100.0))
+                    << name << " " << k;
         }
     }
     EXPECT_GT(keys, 1);

@@ -14,9 +14,7 @@ namespace fbx_collada {
 
 namespace {
 
-// The key times of every curve on the node's transform in the layer; empty when none animates it.
-std::set<int64_t> key_times(const FbxNode& node, const FbxAnimLayer* layer) {
-    std::set<int64_t> times;
+void add_key_times(const FbxNode& node, const FbxAnimLayer* layer, std::set<int64_t>& times) {
     for (const char* property : {"Lcl Translation", "Lcl Rotation", "Lcl Scaling"}) {
         const FbxAnimCurveNode* cn = fbx_eval::property_curve_node(node, property, layer);
         for (unsigned ch = 0; cn && ch < cn->GetChannelsCount(); ++ch)
@@ -24,12 +22,23 @@ std::set<int64_t> key_times(const FbxNode& node, const FbxAnimLayer* layer) {
                 if (const FbxAnimCurve* curve = cn->GetCurve(ch, static_cast<unsigned>(k)))
                     times.insert(curve->key_times.begin(), curve->key_times.end());
     }
+}
+
+// The key times of every curve on the node's transform in the layer, and on the holders' whose
+// transform its matrix takes; empty when none animates it. A holder has no keys of its own.
+std::set<int64_t> key_times(const context& c, const FbxNode& node, const FbxAnimLayer* layer) {
+    std::set<int64_t> times;
+    if (c.holders.count(&node)) return times;
+    add_key_times(node, layer, times);
+    const FbxNode* stop = transform_parent(c, node);
+    for (const FbxNode* p = node.GetParent(); p && p != stop && c.holders.count(p); p = p->GetParent())
+        add_key_times(*p, layer, times);
     return times;
 }
 
 // The node's channel in the stack's animation; false when nothing animates the node.
 bool add_node_animation(context& c, FbxNode& node, const FbxAnimLayer* layer, pugi::xml_node a) {
-    const std::set<int64_t> times = key_times(node, layer);
+    const std::set<int64_t> times = key_times(c, node, layer);
     if (times.empty()) return false;
     const std::string& node_id = c.id_of(&node, node.GetName());
     const std::string id = c.make_id(std::string(a.attribute("id").value()) + "-" + node_id);

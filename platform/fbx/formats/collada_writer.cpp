@@ -111,12 +111,42 @@ void add_name_source(pugi::xml_node parent, const std::string& id, const std::ve
     add_accessor(s, id + "-array", names.size(), 1, {param}, type);
 }
 
-FbxAMatrix local_matrix(const context& c, FbxNode& node, FbxTime time) {
-    FbxAMatrix global = node.EvaluateGlobalTransform(time);
-    if (c.top_nodes.count(&node)) return c.change * global;
-    FbxNode* parent = node.GetParent();
-    return parent ? parent->EvaluateGlobalTransform(time).Inverse() * global : global;
+bool is_joint(const FbxNode& node) {
+    const FbxNodeAttribute* a = node.GetNodeAttribute();
+    return a && a->GetAttributeType() == FbxNodeAttribute::eSkeleton;
 }
+
+FbxNode* transform_parent(const context& c, const FbxNode& node) {
+    if (c.top_nodes.count(&node)) return nullptr;
+    FbxNode* parent = node.GetParent();
+    while (parent && c.holders.count(parent)) {
+        if (c.top_nodes.count(parent)) return nullptr;
+        parent = parent->GetParent();
+    }
+    return parent;
+}
+
+FbxAMatrix local_matrix(const context& c, FbxNode& node, FbxTime time) {
+    if (c.holders.count(&node)) return FbxAMatrix();
+    const FbxAMatrix global = node.EvaluateGlobalTransform(time);
+    FbxNode* parent = transform_parent(c, node);
+    return parent ? parent->EvaluateGlobalTransform(time).Inverse() * global : c.change * global;
+}
+
+namespace {
+
+void find_holders(context& c, const FbxNode& node) {
+    bool joint_child = false, mesh = false;
+    for (int i = 0; i < node.GetChildCount(); ++i)
+        joint_child = joint_child || is_joint(*node.GetChild(i));
+    for (int i = 0; i < node.GetNodeAttributeCount(); ++i)
+        mesh = mesh || FbxCast<FbxMesh>(node.GetNodeAttributeByIndex(i)) != nullptr;
+    if (joint_child && !mesh && !is_joint(node)) c.holders.insert(&node);
+    for (int i = 0; i < node.GetChildCount(); ++i)
+        find_holders(c, *node.GetChild(i));
+}
+
+} // namespace
 
 namespace {
 
@@ -228,8 +258,7 @@ void add_node(context& c, FbxNode& node, pugi::xml_node parent) {
     n.append_attribute("id") = id.c_str();
     n.append_attribute("sid") = id.c_str();
     set_name(n, node.GetName());
-    const FbxNodeAttribute* a = node.GetNodeAttribute();
-    n.append_attribute("type") = a && a->GetAttributeType() == FbxNodeAttribute::eSkeleton ? "JOINT" : "NODE";
+    n.append_attribute("type") = is_joint(node) ? "JOINT" : "NODE";
     pugi::xml_node matrix = n.append_child("matrix");
     matrix.append_attribute("sid") = "transform";
     matrix.text() = number_list(matrix_values(local_matrix(c, node, FBXSDK_TIME_INFINITE))).c_str();
@@ -294,7 +323,7 @@ bool write_collada(FbxScene& scene, const std::string& path, FbxStatus& status) 
          {"asset", "library_animations", "library_animation_clips", "library_controllers", "library_effects",
           "library_geometries", "library_images", "library_materials", "library_visual_scenes"})
         root.append_child(name);
-    fbx_collada::context c{scene, path, {}, root, {}, {}, fbx_collada::document_change(scene), {}};
+    fbx_collada::context c{scene, path, {}, root, {}, {}, fbx_collada::document_change(scene), {}, {}};
     fbx_collada::add_asset(c);
     pugi::xml_node visual = c.library("library_visual_scenes").append_child("visual_scene");
     const std::string scene_id = c.make_id("Scene");
@@ -304,10 +333,13 @@ bool write_collada(FbxScene& scene, const std::string& path, FbxStatus& status) 
     FbxNode* top = scene.GetRootNode();
     if (top->GetNodeAttributeCount() > 0) {
         c.top_nodes.insert(top);
+        fbx_collada::find_holders(c, *top);
         fbx_collada::add_node(c, *top, visual);
     } else {
-        for (int i = 0; i < top->GetChildCount(); ++i)
+        for (int i = 0; i < top->GetChildCount(); ++i) {
             c.top_nodes.insert(top->GetChild(i));
+            fbx_collada::find_holders(c, *top->GetChild(i));
+        }
         for (int i = 0; i < top->GetChildCount(); ++i)
             fbx_collada::add_node(c, *top->GetChild(i), visual);
     }

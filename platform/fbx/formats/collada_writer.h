@@ -31,6 +31,11 @@ struct context {
     // no reader has a unit or axis fix of its own to apply that animation keys would undo.
     FbxAMatrix change;
     std::set<const FbxNode*> top_nodes;
+    // Nodes that hold a skeleton (no joint and no mesh themselves, joints among their
+    // children): written with no transform of their own, which goes into their children's.
+    // Readers disagree on what a root joint's keys are relative to, the scene or the joint's
+    // parent; under an untransformed parent both readings agree.
+    std::set<const FbxNode*> holders;
 
     // A fresh, unique id made of `base` with what an XML id may hold.
     std::string make_id(const std::string& base);
@@ -57,8 +62,13 @@ void add_name_source(pugi::xml_node parent, const std::string& id, const std::ve
                      const char* param, const char* array = "Name_array", const char* type = "name");
 
 // The node's matrix relative to its parent in the document, as stored or at a time of the
-// current stack (a top node's with the change of unit and axes).
+// current stack (a top node's with the change of unit and axes; a holder's the identity, its
+// children's with its transform).
 FbxAMatrix local_matrix(const context& c, FbxNode& node, FbxTime time);
+// The nearest ancestor the document gives a transform of its own (past holders), or null where
+// there is none but the change of unit and axes.
+FbxNode* transform_parent(const context& c, const FbxNode& node);
+bool is_joint(const FbxNode& node);
 
 // Geometry of a mesh (with its per-material triangles under symbols "material<k>"), its skin
 // controller or (unskinned) its morph controller, and what the node instantiates.
