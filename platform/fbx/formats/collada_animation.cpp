@@ -1,7 +1,8 @@
 // Collada animation of node transforms: each animated node's matrix sampled at its keys (the
-// union of its curves' key times), linearly between them; one <animation> and one clip per
-// animation stack.
+// union of its curves' key times) and every frame between them, linearly between samples; one
+// <animation> and one clip per animation stack.
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "eval/animated_value.h"
@@ -38,8 +39,18 @@ std::set<int64_t> key_times(const context& c, const FbxNode& node, const FbxAnim
 
 // The node's channel in the stack's animation; false when nothing animates the node.
 bool add_node_animation(context& c, FbxNode& node, const FbxAnimLayer* layer, pugi::xml_node a) {
-    const std::set<int64_t> times = key_times(c, node, layer);
+    std::set<int64_t> times = key_times(c, node, layer);
     if (times.empty()) return false;
+    // Matrices are read linearly between samples: every frame between the first key and the
+    // last is one, so that the curves' shape between keys survives.
+    const double rate = FbxTime::GetFrameRate(c.scene.GetGlobalSettings().GetTimeMode());
+    if (rate > 0 && std::isfinite(rate)) {
+        const double step = static_cast<double>(FbxTime::kTicksPerSecond) / rate;
+        const int64_t first = *times.begin(), last = *times.rbegin();
+        for (double t = static_cast<double>(first) + step;
+             t < static_cast<double>(last) && times.size() < 100000; t += step)
+            times.insert(static_cast<int64_t>(std::llround(t)));
+    }
     const std::string& node_id = c.id_of(&node, node.GetName());
     const std::string id = c.make_id(std::string(a.attribute("id").value()) + "-" + node_id);
     std::vector<double> inputs, outputs;
