@@ -45,11 +45,13 @@ bool scene::load_from_file(const char* path) {
             set_progress(80);
             const FbxAxisSystem target(FbxAxisSystem::eYAxis, FbxAxisSystem::eParityOdd,
                                        FbxAxisSystem::eRightHanded);
-            if (fbx_scene->GetGlobalSettings().GetAxisSystem() != target)
-                target.ConvertScene(fbx_scene);
+            if (fbx_scene->GetGlobalSettings().GetAxisSystem() != target) target.ConvertScene(fbx_scene);
             set_progress(85);
+            // The unit the scene was read in stays known to writers of unitless formats.
+            FbxGlobalSettings& settings = fbx_scene->GetGlobalSettings();
+            settings.set_original_unit_scale(settings.get_unit_scale());
             // A NaN scale factor counts as different too.
-            if (!(fbx_scene->GetGlobalSettings().GetSystemUnit().GetScaleFactor() == 1.0))
+            if (!(settings.GetSystemUnit().GetScaleFactor() == 1.0))
                 FbxSystemUnit::cm.ConvertScene(fbx_scene, FbxSystemUnit::DefaultConversionOptions);
             set_progress(90);
             FbxGeometryConverter converter(manager);

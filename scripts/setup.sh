@@ -8,6 +8,8 @@ packages=(
   zlib1g-dev libassimp-dev libpugixml-dev assimp-testmodels assimp-utils
   # Blender, which the tests open saved scenes in
   blender
+  # the Collada schema check of written files
+  libxml2-utils opencollada-tools
   # the editor: its window layer (FLTK over X11), FreeImage, and OpenGL loaded at run time
   libfltk1.3-dev libx11-dev libfreeimage-dev libgl-dev libgl1 libglx-mesa0 libgl1-mesa-dri
   # the generated OpenGL entry-point table reads the Khronos header

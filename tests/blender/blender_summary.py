@@ -21,6 +21,10 @@ elif ext == ".dae":
     bpy.ops.wm.collada_import(filepath=path)
 elif ext == ".obj":
     bpy.ops.wm.obj_import(filepath=path)
+elif ext == ".dxf":
+    import addon_utils
+    addon_utils.enable("io_import_dxf")
+    bpy.ops.import_scene.dxf(filepath=path)
 else:
     raise SystemExit("no importer for " + path)
 

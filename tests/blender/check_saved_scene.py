@@ -8,6 +8,8 @@ textures resolving, UV layers, colour layers and custom normals.
   check_saved_scene.py --trimbatch T --input scene.fbx --out-dir D [--reference twin.fbx]
                        [--percent 50%] [--format 0] [--make-input script.py] [--influences 4]
 
+With --format 2, 5 or 6 (Collada, OBJ, DXF) only what that format holds is compared.
+
 The reference is what Blender reads the input as; give the same scene in a version Blender reads
 where it does not read the input (FBX 6.1, ASCII), or "none" where there is no such version:
 then the saved scene only has to open. Exit 0: same; 1: differences; 77: skipped."""
@@ -172,6 +174,59 @@ def compare(ref, out, boxes, tolerance):
     return problems
 
 
+def all_materials(summary):
+    """Materials of every mesh by name, names as OBJ writes them (one word)."""
+    out = {}
+    for m in summary["meshes"].values():
+        for name, mat in m["materials"].items():
+            out[name.replace(" ", "_")] = mat
+    return out
+
+
+def scaled_box(box, k):
+    return None if box is None else [[c * k for c in corner] for corner in box]
+
+
+def compare_other(ref, out, boxes, tolerance, fmt, same_objects):
+    """What differs where the output is Collada (2), OBJ (5) or DXF (6): the box at rest in
+    every format; in Collada the meshes with their points, bones and vertex groups (shape keys
+    only on unskinned meshes: a skinned mesh is written with its shapes applied); in Collada and
+    OBJ opaque materials opaque and textures resolving. Objects are compared only where the
+    reference has the output's objects (not an OBJ file, whose groups Blender joins)."""
+    problems = []
+    if not box_close(boxes["rest_box"], ref["rest_box"], tolerance):
+        problems.append("rest box %s, expected %s" % (fmt_box(boxes["rest_box"]), fmt_box(ref["rest_box"])))
+    if fmt == "2" and same_objects:
+        problems += moved_points(ref, out, tolerance)
+        for name, bones in ref["armatures"].items():
+            if out["armatures"].get(name) != bones:
+                problems.append("armature '%s': bones %s, expected %s" % (name, out["armatures"].get(name), bones))
+        for name, r in ref["meshes"].items():
+            o = out["meshes"].get(name)
+            if o is None:
+                problems.append("mesh '%s' missing (have %s)" % (name, sorted(out["meshes"])))
+                continue
+            if sorted(o["vertex_groups"]) != sorted(r["vertex_groups"]):
+                problems.append("mesh '%s': vertex groups %s, expected %s" % (
+                    name, o["vertex_groups"], r["vertex_groups"]))
+            if not r["vertex_groups"]:
+                for key in r["shape_keys"]:
+                    if key not in o["shape_keys"]:
+                        problems.append("mesh '%s': shape key '%s' missing" % (name, key))
+    if fmt in ("2", "5"):
+        got = all_materials(out)
+        for name, rm in all_materials(ref).items():
+            om = got.get(name)
+            if om is None:
+                problems.append("material '%s' missing (have %s)" % (name, sorted(got)))
+                continue
+            if rm["alpha"] > 0.99 and om["alpha"] < 0.99:
+                problems.append("material '%s' has alpha %g, expected opaque" % (name, om["alpha"]))
+            if any(i["resolves"] for i in rm["images"]) and not any(i["resolves"] for i in om["images"]):
+                problems.append("material '%s': textures %s do not resolve" % (name, om["images"]))
+    return problems
+
+
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("--trimbatch", required=True)
@@ -189,6 +244,9 @@ def main():
     # Inputs whose points have more bone influences than a saved scene keeps: the input is
     # measured with only this many of the strongest.
     p.add_argument("--influences", type=int)
+    # OBJ and DXF hold no unit and are written in the input's: metres per number of the output
+    # where that unit is not the metre Blender reads them in (0.01 for a scene in centimetres).
+    p.add_argument("--output-metres", type=float, default=1.0)
     a = p.parse_args()
 
     blender = shutil.which("blender")
@@ -249,7 +307,13 @@ def main():
         if boxes is None:
             print("Blender does not read the saved scene %s:\n%s" % (box_output, log))
             return 1
-    problems = compare(ref, out, boxes, a.tolerance)
+    if a.format in ("2", "5", "6"):
+        if a.output_metres != 1.0:
+            boxes = dict(boxes, rest_box=scaled_box(boxes["rest_box"], a.output_metres))
+        same_objects = not (a.reference or a.input).lower().endswith(".obj")
+        problems = compare_other(ref, out, boxes, a.tolerance, a.format, same_objects)
+    else:
+        problems = compare(ref, out, boxes, a.tolerance)
     for line in problems:
         print(line)
     print("%s: %s" % (output, "same as the input in Blender" if not problems else "%d differences" % len(problems)))

@@ -238,14 +238,15 @@ void bounds(const aiScene& scene, const aiNode* node, const aiMatrix4x4& parent,
 TEST(ReaderDetailsTest, UpAxisAndUnitComeOutAsTheLibraryConvertsThem) {
     struct {
         const char* file;
-        double centimetres_per_library_unit; // Collada comes out of the library in metres
+        // Collada comes out of the library in metres; unitless formats are read as metres.
+        double centimetres_per_library_unit;
     } cases[] = {
         {"Collada/cube_with_2UVs.DAE", 100}, // inches, Z up
         {"Collada/duck.dae", 100},           // centimetres, Y up
         {"Collada/kwxport_test_vcolors.dae", 100},
-        {"3DS/test1.3ds", 1}, // Z up
-        {"DXF/wuson.dxf", 1}, // Z up
-        {"OBJ/spider.obj", 1},
+        {"3DS/test1.3ds", 100}, // Z up
+        {"DXF/wuson.dxf", 100}, // Z up
+        {"OBJ/spider.obj", 100},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -327,8 +328,8 @@ TEST(ReaderDetailsTest, GlobalSettingsHoldTheFilesUnitAndUpAxis) {
         {"Collada/cube_with_2UVs.DAE", 2.54, FbxAxisSystem::MayaZUp},
         {"Collada/duck.dae", 1.0, FbxAxisSystem::MayaYUp},
         {"Collada/box_nested_animation.dae", 100.0, FbxAxisSystem::MayaZUp},
-        {"3DS/test1.3ds", 1.0, FbxAxisSystem::MayaZUp},
-        {"OBJ/box.obj", 1.0, FbxAxisSystem::MayaYUp},
+        {"3DS/test1.3ds", 100.0, FbxAxisSystem::MayaZUp}, // unitless: metres
+        {"OBJ/box.obj", 100.0, FbxAxisSystem::MayaYUp},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

@@ -128,16 +128,34 @@ bool our_counts(const std::string& path, counts& out, std::string& error) {
         if (triangles > 0) ++out.mesh_nodes;
     }
     out.animations = file.scene->GetSrcObjectCount<FbxAnimStack>();
+    auto is_joint = [](const FbxNode& node) {
+        return node.GetNodeAttribute() &&
+               node.GetNodeAttribute()->GetAttributeType() == FbxNodeAttribute::eSkeleton;
+    };
+    auto holds_skeleton = [&](const FbxNode& node) {
+        bool joint_child = false;
+        for (int i = 0; i < node.GetChildCount(); ++i)
+            joint_child = joint_child || is_joint(*node.GetChild(i));
+        return joint_child && !is_joint(node) && !node.GetMesh();
+    };
     for (int s = 0; s < out.animations; ++s) {
         const FbxAnimLayer* layer = file.scene->GetSrcObject<FbxAnimStack>(s)->GetMember(0);
-        for (int n = 0; n < file.scene->GetNodeCount(); ++n) {
-            bool keyed = false;
+        auto keyed = [&](const FbxNode& node) {
+            bool any = false;
             for (const char* property : {"Lcl Translation", "Lcl Rotation", "Lcl Scaling"})
-                if (const FbxAnimCurveNode* cn =
-                        fbx_eval::property_curve_node(*file.scene->GetNode(n), property, layer))
+                if (const FbxAnimCurveNode* cn = fbx_eval::property_curve_node(node, property, layer))
                     for (unsigned ch = 0; ch < cn->GetChannelsCount(); ++ch)
-                        keyed = keyed || (cn->GetCurve(ch) && cn->GetCurve(ch)->KeyGetCount() > 0);
-            out.animated_nodes += keyed;
+                        any = any || (cn->GetCurve(ch) && cn->GetCurve(ch)->KeyGetCount() > 0);
+            return any;
+        };
+        for (int n = 0; n < file.scene->GetNodeCount(); ++n) {
+            const FbxNode& node = *file.scene->GetNode(n);
+            const bool own = keyed(node);
+            out.animated_nodes += own;
+            // A node that holds a skeleton hands its keys to its children.
+            const FbxNode* parent = node.GetParent();
+            const bool inherited = parent && parent->GetParent() && holds_skeleton(*parent) && keyed(*parent);
+            out.animated_nodes_holders_folded += holds_skeleton(node) ? 0 : own || inherited;
         }
     }
     return true;

@@ -29,6 +29,9 @@ struct counts {
     std::set<std::string> bones;     // bones that move at least one vertex
     int animations = 0;
     int animated_nodes = 0; // summed over the animations: nodes whose transform has keys
+    // The same where a node that holds a skeleton (no joint or mesh itself, joints among its
+    // children) hands its keys to its children, as Collada is written.
+    int animated_nodes_holders_folded = 0;
     // The sum of x + y + z over every triangle corner in world space, as stored (no animation,
     // no skinning): where the geometry lands.
     double position_sum = 0;

@@ -1,5 +1,6 @@
 // The library's materials as Phong or Lambert surfaces, with their colours and the files of
 // their diffuse and transparency textures.
+#include <algorithm>
 #include <assimp/material.h>
 #include <cmath>
 
@@ -44,8 +45,7 @@ FbxSurfaceMaterial* make_material(context& c, const aiMaterial& m) {
     m.Get(AI_MATKEY_NAME, name);
     int model = aiShadingMode_Gouraud;
     m.Get(AI_MATKEY_SHADING_MODEL, model);
-    FbxDouble3 diffuse(0.8, 0.8, 0.8), ambient(0, 0, 0), specular(0, 0, 0), emissive(0, 0, 0),
-        transparent(0, 0, 0);
+    FbxDouble3 diffuse(0.8, 0.8, 0.8), ambient(0, 0, 0), specular(0, 0, 0), emissive(0, 0, 0);
     bool has_specular = get_color(m, AI_MATKEY_COLOR_SPECULAR, specular);
     get_color(m, AI_MATKEY_COLOR_DIFFUSE, diffuse);
     get_color(m, AI_MATKEY_COLOR_AMBIENT, ambient);
@@ -60,11 +60,12 @@ FbxSurfaceMaterial* make_material(context& c, const aiMaterial& m) {
     surface->DiffuseFactor.Set(1.0);
     surface->AmbientFactor.Set(1.0);
     surface->EmissiveFactor.Set(1.0);
+    // Opacity as FBX keeps it: light passing is TransparentColor times TransparencyFactor.
     float opacity = 1.0f;
-    if (m.Get(AI_MATKEY_OPACITY, opacity) == AI_SUCCESS && std::isfinite(opacity))
-        surface->TransparencyFactor.Set(1.0 - opacity);
-    get_color(m, AI_MATKEY_COLOR_TRANSPARENT, transparent);
-    surface->TransparentColor.Set(transparent);
+    if (m.Get(AI_MATKEY_OPACITY, opacity) == AI_SUCCESS && std::isfinite(opacity)) {
+        surface->TransparentColor.Set(FbxDouble3(1, 1, 1));
+        surface->TransparencyFactor.Set(1.0 - std::clamp(opacity, 0.0f, 1.0f));
+    }
     if (phong) {
         auto* p = static_cast<FbxSurfacePhong*>(surface);
         p->Specular.Set(specular);

@@ -120,10 +120,13 @@ void read_meshes(context& c, const aiNode& from) {
         if (from.mChildren[i]) read_meshes(c, *from.mChildren[i]);
 }
 
-// The root's own meshes go on one node of their own under our root: FBX roots hold none.
+// The root's own meshes go on one node of their own under our root: FBX roots hold none. The
+// library puts every entity of a DXF drawing on a root of its own naming; the node takes the
+// name of the drawing's default layer instead.
 void read_root_meshes(context& c, const aiNode& root, FbxNode& parent, const FbxAMatrix& global) {
     if (root.mNumMeshes == 0 || !root.mMeshes) return;
-    FbxNode* node = FbxNode::Create(&c.scene, root.mName.C_Str());
+    const std::string name = root.mName == aiString("<DXF_ROOT>") ? "0" : root.mName.C_Str();
+    FbxNode* node = FbxNode::Create(&c.scene, name.c_str());
     parent.AddChild(node);
     c.nodes[&root] = node;
     c.by_name.emplace(root.mName.C_Str(), node);
@@ -133,8 +136,9 @@ void read_root_meshes(context& c, const aiNode& root, FbxNode& parent, const Fbx
 void read_settings(context& c, double scale, const up_axis* axis, bool collada) {
     FbxGlobalSettings& gs = c.scene.GetGlobalSettings();
     if (axis) gs.SetAxisSystem(axis->axes);
-    // A Collada unit is metres per unit; the other formats carry none the library applies.
-    double centimetres = collada ? scale * 100.0 : 1.0;
+    // A Collada unit is metres per unit. The other formats carry none the library applies:
+    // their numbers are metres, as other readers take them.
+    double centimetres = collada ? scale * 100.0 : 100.0;
     if (const aiMetadata* meta = c.source.mMetaData) {
         double factor = 0;
         float f = 0;

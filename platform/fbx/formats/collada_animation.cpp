@@ -1,6 +1,8 @@
 // Collada animation of node transforms: each animated node's matrix sampled at its keys (the
-// union of its curves' key times), linearly between them; one <animation> per animation stack.
+// union of its curves' key times) and every frame between them, linearly between samples; one
+// <animation> and one clip per animation stack.
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "eval/animated_value.h"
@@ -13,9 +15,7 @@ namespace fbx_collada {
 
 namespace {
 
-// The key times of every curve on the node's transform in the layer; empty when none animates it.
-std::set<int64_t> key_times(const FbxNode& node, const FbxAnimLayer* layer) {
-    std::set<int64_t> times;
+void add_key_times(const FbxNode& node, const FbxAnimLayer* layer, std::set<int64_t>& times) {
     for (const char* property : {"Lcl Translation", "Lcl Rotation", "Lcl Scaling"}) {
         const FbxAnimCurveNode* cn = fbx_eval::property_curve_node(node, property, layer);
         for (unsigned ch = 0; cn && ch < cn->GetChannelsCount(); ++ch)
@@ -23,20 +23,41 @@ std::set<int64_t> key_times(const FbxNode& node, const FbxAnimLayer* layer) {
                 if (const FbxAnimCurve* curve = cn->GetCurve(ch, static_cast<unsigned>(k)))
                     times.insert(curve->key_times.begin(), curve->key_times.end());
     }
+}
+
+// The key times of every curve on the node's transform in the layer, and on the holders' whose
+// transform its matrix takes; empty when none animates it. A holder has no keys of its own.
+std::set<int64_t> key_times(const context& c, const FbxNode& node, const FbxAnimLayer* layer) {
+    std::set<int64_t> times;
+    if (c.holders.count(&node)) return times;
+    add_key_times(node, layer, times);
+    const FbxNode* stop = transform_parent(c, node);
+    for (const FbxNode* p = node.GetParent(); p && p != stop && c.holders.count(p); p = p->GetParent())
+        add_key_times(*p, layer, times);
     return times;
 }
 
 // The node's channel in the stack's animation; false when nothing animates the node.
 bool add_node_animation(context& c, FbxNode& node, const FbxAnimLayer* layer, pugi::xml_node a) {
-    const std::set<int64_t> times = key_times(node, layer);
+    std::set<int64_t> times = key_times(c, node, layer);
     if (times.empty()) return false;
+    // Matrices are read linearly between samples: every frame between the first key and the
+    // last is one, so that the curves' shape between keys survives.
+    const double rate = FbxTime::GetFrameRate(c.scene.GetGlobalSettings().GetTimeMode());
+    if (rate > 0 && std::isfinite(rate)) {
+        const double step = static_cast<double>(FbxTime::kTicksPerSecond) / rate;
+        const int64_t first = *times.begin(), last = *times.rbegin();
+        for (double t = static_cast<double>(first) + step;
+             t < static_cast<double>(last) && times.size() < 100000; t += step)
+            times.insert(static_cast<int64_t>(std::llround(t)));
+    }
     const std::string& node_id = c.id_of(&node, node.GetName());
     const std::string id = c.make_id(std::string(a.attribute("id").value()) + "-" + node_id);
     std::vector<double> inputs, outputs;
     std::vector<std::string> interpolations;
     for (int64_t t : times) {
         inputs.push_back(static_cast<double>(t) / static_cast<double>(FbxTime::kTicksPerSecond));
-        const std::vector<double> m = matrix_values(local_matrix(node, FbxTime(t)));
+        const std::vector<double> m = matrix_values(local_matrix(c, node, FbxTime(t)));
         outputs.insert(outputs.end(), m.begin(), m.end());
         interpolations.push_back("LINEAR");
     }
@@ -59,6 +80,19 @@ bool add_node_animation(context& c, FbxNode& node, const FbxAnimLayer* layer, pu
     return true;
 }
 
+// The stack's clip: its span and its animation, so that readers keep one action per stack.
+void add_clip(context& c, const FbxAnimStack& stack, const std::string& animation) {
+    const FbxTimeSpan span = stack.GetLocalTimeSpan();
+    pugi::xml_node clip = c.library("library_animation_clips").append_child("animation_clip");
+    clip.append_attribute("id") = c.make_id(animation + "-clip").c_str();
+    set_name(clip, stack.GetName());
+    const double ticks = static_cast<double>(FbxTime::kTicksPerSecond);
+    clip.append_attribute("start") =
+        number_list({static_cast<double>(span.GetStart().Get()) / ticks}).c_str();
+    clip.append_attribute("end") = number_list({static_cast<double>(span.GetStop().Get()) / ticks}).c_str();
+    clip.append_child("instance_animation").append_attribute("url") = ("#" + animation).c_str();
+}
+
 } // namespace
 
 void add_animations(context& c) {
@@ -78,11 +112,15 @@ void add_animations(context& c) {
         const FbxAnimLayer* layer = stack->GetMember(0);
         pugi::xml_node a = library.append_child("animation");
         a.append_attribute("id") = c.make_id(stack->GetName()).c_str();
-        a.append_attribute("name") = stack->GetName();
+        set_name(a, stack->GetName());
         bool any = false;
         for (FbxNode* node : nodes)
             any = add_node_animation(c, *node, layer, a) || any;
-        if (!any) library.remove_child(a);
+        if (!any) {
+            library.remove_child(a);
+            continue;
+        }
+        add_clip(c, *stack, a.attribute("id").value());
         // An animation holds its sources, then its samplers, then its channels.
         for (const char* kind : {"sampler", "channel"}) {
             std::vector<pugi::xml_node> moved;

@@ -1,6 +1,7 @@
 // Collada geometry of a mesh: positions, per-corner normals and two UV sets, triangles per
-// material; the skin controller of its clusters and the morph controller of its blend shapes.
+// material; the skin controller of its clusters, or the morph controller of its blend shapes.
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "formats/collada_writer.h"
@@ -22,7 +23,7 @@ std::string add_geometry(context& c, const std::string& base, const FbxNode& nod
     const std::string id = c.make_id(base);
     pugi::xml_node g = c.library("library_geometries").append_child("geometry");
     g.append_attribute("id") = id.c_str();
-    g.append_attribute("name") = mesh.GetName();
+    set_name(g, mesh.GetName());
     pugi::xml_node m = g.append_child("mesh");
     // Collada has no geometric transform: it goes into the geometry.
     const FbxAMatrix geometric = geometric_of(node), inverse = geometric.Inverse();
@@ -96,12 +97,14 @@ std::string add_geometry(context& c, const std::string& base, const FbxNode& nod
     return id;
 }
 
-// The morph controller of the mesh's blend shapes, one target (the full one) per channel;
-// empty when there is none.
-std::string add_morph(context& c, const std::string& base, const std::string& geometry, const FbxNode& node,
-                      const FbxMesh& mesh) {
-    std::vector<std::string> targets;
-    std::vector<double> weights;
+// The full target of each blend-shape channel that fits the mesh, with the channel's weight.
+struct morph_target {
+    const FbxBlendShapeChannel* channel;
+    const FbxShape* shape;
+    double weight; // 0 to 1
+};
+std::vector<morph_target> morph_targets(const FbxMesh& mesh) {
+    std::vector<morph_target> out;
     for (int d = 0; d < mesh.GetDeformerCount(FbxDeformer::eBlendShape); ++d) {
         const auto* blend = static_cast<const FbxBlendShape*>(mesh.GetDeformer(d, FbxDeformer::eBlendShape));
         for (int ch = 0; ch < blend->GetBlendShapeChannelCount(); ++ch) {
@@ -109,10 +112,35 @@ std::string add_morph(context& c, const std::string& base, const std::string& ge
             const int count = channel->GetTargetShapeCount();
             const FbxShape* shape = count > 0 ? channel->GetTargetShape(count - 1) : nullptr;
             if (!shape || shape->GetControlPointsCount() != mesh.GetControlPointsCount()) continue;
-            targets.push_back(
-                add_geometry(c, base + "-" + channel->GetName(), node, mesh, shape->control_points()));
-            weights.push_back(channel->DeformPercent.Get() / 100.0);
+            out.push_back({channel, shape, channel->DeformPercent.Get() / 100.0});
         }
+    }
+    return out;
+}
+
+// The mesh's control points with its blend shapes applied at their weights.
+std::vector<FbxVector4> shaped_points(const FbxMesh& mesh) {
+    std::vector<FbxVector4> points = mesh.control_points();
+    for (const morph_target& t : morph_targets(mesh)) {
+        if (t.weight == 0.0 || !std::isfinite(t.weight)) continue;
+        const std::vector<FbxVector4>& target = t.shape->control_points();
+        for (size_t i = 0; i < points.size(); ++i)
+            for (int k = 0; k < 3; ++k)
+                points[i][k] += t.weight * (target[i][k] - mesh.control_points()[i][k]);
+    }
+    return points;
+}
+
+// The morph controller of the mesh's blend shapes, one target (the full one) per channel;
+// empty when there is none.
+std::string add_morph(context& c, const std::string& base, const std::string& geometry, const FbxNode& node,
+                      const FbxMesh& mesh) {
+    std::vector<std::string> targets;
+    std::vector<double> weights;
+    for (const morph_target& t : morph_targets(mesh)) {
+        targets.push_back(
+            add_geometry(c, base + "-" + t.channel->GetName(), node, mesh, t.shape->control_points()));
+        weights.push_back(t.weight);
     }
     if (targets.empty()) return {};
     const std::string id = c.make_id(base + "-morph");
@@ -144,7 +172,7 @@ std::vector<const FbxCluster*> linked_clusters(const FbxMesh& mesh) {
     return out;
 }
 
-// The skin controller over `source` (the geometry or the morph); empty without bones.
+// The skin controller over the geometry `source`; empty without bones.
 std::string add_skin(context& c, const std::string& base, const std::string& source, const FbxMesh& mesh) {
     const std::vector<const FbxCluster*> clusters = linked_clusters(mesh);
     if (clusters.empty()) return {};
@@ -160,7 +188,8 @@ std::string add_skin(context& c, const std::string& base, const std::string& sou
         if (at == joints.end()) {
             joints.push_back(bone);
             joint_ids.push_back(c.id_of(bone, bone->GetName()));
-            const std::vector<double> m = matrix_values(cluster->transform_link.Inverse());
+            // Bind poses are in world space: the document's, with the change of unit and axes.
+            const std::vector<double> m = matrix_values((c.change * cluster->transform_link).Inverse());
             inverse_binds.insert(inverse_binds.end(), m.begin(), m.end());
         }
         for (size_t i = 0; i < cluster->indices.size() && i < cluster->weights.size(); ++i) {
@@ -176,7 +205,7 @@ std::string add_skin(context& c, const std::string& base, const std::string& sou
     pugi::xml_node skin = controller.append_child("skin");
     skin.append_attribute("source") = ("#" + source).c_str();
     skin.append_child("bind_shape_matrix").text() =
-        number_list(matrix_values(clusters[0]->transform)).c_str();
+        number_list(matrix_values(c.change * clusters[0]->transform)).c_str();
     add_name_source(skin, id + "-joints", joint_ids, "JOINT");
     add_float_source(skin, id + "-bind_poses", inverse_binds, {"TRANSFORM"}, 16, "float4x4");
     add_float_source(skin, id + "-weights", weights, {"WEIGHT"});
@@ -210,9 +239,15 @@ std::string add_skin(context& c, const std::string& base, const std::string& sou
 
 mesh_instance add_mesh(context& c, FbxNode& node, FbxMesh& mesh) {
     const std::string base = std::string(node.GetName()) + "-" + mesh.GetName();
-    const std::string geometry = add_geometry(c, base + "-mesh", node, mesh, mesh.control_points());
-    const std::string morph = add_morph(c, base, geometry, node, mesh);
-    const std::string skin = add_skin(c, base, morph.empty() ? geometry : morph, mesh);
+    // A skin over a morph controller is valid Collada, but readers then drop the character, and
+    // some refuse any file with a morph in its library: a skinned mesh is written as its skin
+    // over the geometry, its blend shapes applied at their weights, so that the character
+    // always opens as it stands (the shapes themselves are not written).
+    const bool skinned = !linked_clusters(mesh).empty();
+    const std::string geometry =
+        add_geometry(c, base + "-mesh", node, mesh, skinned ? shaped_points(mesh) : mesh.control_points());
+    const std::string skin = skinned ? add_skin(c, base, geometry, mesh) : std::string();
+    const std::string morph = skinned ? std::string() : add_morph(c, base, geometry, node, mesh);
     mesh_instance out;
     out.skinned = !skin.empty();
     out.controller = out.skinned || !morph.empty();

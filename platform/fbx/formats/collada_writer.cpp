@@ -4,10 +4,12 @@
 #include "formats/collada_writer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
 #include "formats/format_writers.h"
+#include "math/axis_conversion.h"
 #include "math/axis_system.h"
 #include "objects/material.h"
 #include "objects/mesh.h"
@@ -36,6 +38,19 @@ const std::string& context::id_of(const FbxObject* object, const std::string& ba
 pugi::xml_node context::library(const char* name) {
     pugi::xml_node l = collada.child(name);
     return l ? l : collada.append_child(name);
+}
+
+void set_name(pugi::xml_node element, const std::string& name) {
+    if (name.empty()) return;
+    std::string out = name;
+    // Bytes of UTF-8 sequences are kept: the letters they mostly are may stand in a name.
+    for (char& ch : out) {
+        const unsigned char u = static_cast<unsigned char>(ch);
+        if (u < 0x80 && !std::isalnum(u) && ch != '_' && ch != '-' && ch != '.') ch = '_';
+    }
+    const unsigned char first = static_cast<unsigned char>(out[0]);
+    if (first < 0x80 && !std::isalpha(first) && first != '_') out = "_" + out;
+    element.append_attribute("name") = out.c_str();
 }
 
 std::string number_list(const std::vector<double>& values) {
@@ -96,11 +111,42 @@ void add_name_source(pugi::xml_node parent, const std::string& id, const std::ve
     add_accessor(s, id + "-array", names.size(), 1, {param}, type);
 }
 
-FbxAMatrix local_matrix(FbxNode& node, FbxTime time) {
-    FbxAMatrix global = node.EvaluateGlobalTransform(time);
-    FbxNode* parent = node.GetParent();
-    return parent ? parent->EvaluateGlobalTransform(time).Inverse() * global : global;
+bool is_joint(const FbxNode& node) {
+    const FbxNodeAttribute* a = node.GetNodeAttribute();
+    return a && a->GetAttributeType() == FbxNodeAttribute::eSkeleton;
 }
+
+FbxNode* transform_parent(const context& c, const FbxNode& node) {
+    if (c.top_nodes.count(&node)) return nullptr;
+    FbxNode* parent = node.GetParent();
+    while (parent && c.holders.count(parent)) {
+        if (c.top_nodes.count(parent)) return nullptr;
+        parent = parent->GetParent();
+    }
+    return parent;
+}
+
+FbxAMatrix local_matrix(const context& c, FbxNode& node, FbxTime time) {
+    if (c.holders.count(&node)) return FbxAMatrix();
+    const FbxAMatrix global = node.EvaluateGlobalTransform(time);
+    FbxNode* parent = transform_parent(c, node);
+    return parent ? parent->EvaluateGlobalTransform(time).Inverse() * global : c.change * global;
+}
+
+namespace {
+
+void find_holders(context& c, const FbxNode& node) {
+    bool joint_child = false, mesh = false;
+    for (int i = 0; i < node.GetChildCount(); ++i)
+        joint_child = joint_child || is_joint(*node.GetChild(i));
+    for (int i = 0; i < node.GetNodeAttributeCount(); ++i)
+        mesh = mesh || FbxCast<FbxMesh>(node.GetNodeAttributeByIndex(i)) != nullptr;
+    if (joint_child && !mesh && !is_joint(node)) c.holders.insert(&node);
+    for (int i = 0; i < node.GetChildCount(); ++i)
+        find_holders(c, *node.GetChild(i));
+}
+
+} // namespace
 
 namespace {
 
@@ -124,7 +170,7 @@ std::string add_sampler(context& c, pugi::xml_node profile, const FbxFileTexture
     if (!images.find_child_by_attribute("image", "id", image.c_str())) {
         pugi::xml_node i = images.append_child("image");
         i.append_attribute("id") = image.c_str();
-        i.append_attribute("name") = t.GetName();
+        set_name(i, t.GetName());
         i.append_child("init_from").text() =
             fbx_format_writers::texture_file_name(t, c.scene, c.path, c.images).c_str();
     }
@@ -140,11 +186,6 @@ std::string add_sampler(context& c, pugi::xml_node profile, const FbxFileTexture
     return sampler;
 }
 
-FbxDouble3 color_of(const FbxSurfaceMaterial& m, const char* property, FbxDouble3 fallback) {
-    FbxProperty p = m.FindProperty(property);
-    return p.IsValid() ? p.Get<FbxDouble3>() : fallback;
-}
-
 // The material and its effect, made once; returns the material's id.
 const std::string& material_id(context& c, const FbxSurfaceMaterial& m) {
     auto known = c.ids.find(&m);
@@ -158,30 +199,37 @@ const std::string& material_id(context& c, const FbxSurfaceMaterial& m) {
     technique.append_attribute("sid") = "common";
     const bool phong = m.FindProperty(FbxSurfaceMaterial::sSpecular).IsValid();
     pugi::xml_node shading = technique.append_child(phong ? "phong" : "lambert");
-    add_color(shading, "emission", color_of(m, FbxSurfaceMaterial::sEmissive, FbxDouble3(0, 0, 0)));
-    add_color(shading, "ambient", color_of(m, FbxSurfaceMaterial::sAmbient, FbxDouble3(0, 0, 0)));
+    using fbx_format_writers::factored_color;
+    add_color(shading, "emission",
+              factored_color(m, FbxSurfaceMaterial::sEmissive, FbxSurfaceMaterial::sEmissiveFactor,
+                             FbxDouble3(0, 0, 0)));
+    add_color(shading, "ambient",
+              factored_color(m, FbxSurfaceMaterial::sAmbient, FbxSurfaceMaterial::sAmbientFactor,
+                             FbxDouble3(0, 0, 0)));
     if (const FbxFileTexture* t = texture_of(m, FbxSurfaceMaterial::sDiffuse)) {
         pugi::xml_node tex = shading.append_child("diffuse").append_child("texture");
         tex.append_attribute("texture") = add_sampler(c, profile, *t).c_str();
         tex.append_attribute("texcoord") = "UVSET0";
     } else {
-        add_color(shading, "diffuse", color_of(m, FbxSurfaceMaterial::sDiffuse, FbxDouble3(0.8, 0.8, 0.8)));
+        add_color(shading, "diffuse",
+                  factored_color(m, FbxSurfaceMaterial::sDiffuse, FbxSurfaceMaterial::sDiffuseFactor,
+                                 FbxDouble3(0.8, 0.8, 0.8)));
     }
     if (phong) {
-        add_color(shading, "specular", color_of(m, FbxSurfaceMaterial::sSpecular, FbxDouble3(0, 0, 0)));
+        add_color(shading, "specular",
+                  factored_color(m, FbxSurfaceMaterial::sSpecular, FbxSurfaceMaterial::sSpecularFactor,
+                                 FbxDouble3(0, 0, 0)));
         FbxProperty s = m.FindProperty(FbxSurfaceMaterial::sShininess);
         add_float(shading, "shininess", s.IsValid() ? s.Get<double>() : 20.0);
     }
-    FbxProperty transparency = m.FindProperty(FbxSurfaceMaterial::sTransparencyFactor);
-    if (transparency.IsValid()) {
-        pugi::xml_node t = shading.append_child("transparent");
-        t.append_attribute("opaque") = "A_ONE";
-        t.append_child("color").text() = "1 1 1 1";
-        add_float(shading, "transparency", 1.0 - transparency.Get<double>());
-    }
+    // A_ONE: the opacity is the colour's alpha (1) times <transparency>.
+    pugi::xml_node t = shading.append_child("transparent");
+    t.append_attribute("opaque") = "A_ONE";
+    t.append_child("color").text() = "1 1 1 1";
+    add_float(shading, "transparency", fbx_format_writers::material_opacity(m));
     pugi::xml_node material = c.library("library_materials").append_child("material");
     material.append_attribute("id") = id.c_str();
-    material.append_attribute("name") = m.GetName();
+    set_name(material, m.GetName());
     material.append_child("instance_effect").append_attribute("url") = ("#" + effect_id).c_str();
     return id;
 }
@@ -209,12 +257,11 @@ void add_node(context& c, FbxNode& node, pugi::xml_node parent) {
     pugi::xml_node n = parent.append_child("node");
     n.append_attribute("id") = id.c_str();
     n.append_attribute("sid") = id.c_str();
-    n.append_attribute("name") = node.GetName();
-    const FbxNodeAttribute* a = node.GetNodeAttribute();
-    n.append_attribute("type") = a && a->GetAttributeType() == FbxNodeAttribute::eSkeleton ? "JOINT" : "NODE";
+    set_name(n, node.GetName());
+    n.append_attribute("type") = is_joint(node) ? "JOINT" : "NODE";
     pugi::xml_node matrix = n.append_child("matrix");
     matrix.append_attribute("sid") = "transform";
-    matrix.text() = number_list(matrix_values(local_matrix(node, FBXSDK_TIME_INFINITE))).c_str();
+    matrix.text() = number_list(matrix_values(local_matrix(c, node, FBXSDK_TIME_INFINITE))).c_str();
     // Controller instances come before geometry instances in a node.
     std::vector<std::pair<FbxMesh*, mesh_instance>> meshes;
     for (int i = 0; i < node.GetNodeAttributeCount(); ++i)
@@ -241,15 +288,20 @@ void add_asset(context& c) {
     asset.append_child("contributor").append_child("authoring_tool").text() = "Trimview";
     asset.append_child("created").text() = "1970-01-01T00:00:00Z";
     asset.append_child("modified").text() = "1970-01-01T00:00:00Z";
-    const double scale = c.scene.GetGlobalSettings().GetSystemUnit().GetScaleFactor();
     pugi::xml_node unit = asset.append_child("unit");
-    unit.append_attribute("name") = scale == 1.0 ? "centimeter" : "unit";
-    unit.append_attribute("meter") = number_list({scale / 100.0}).c_str();
-    int sign = 1;
-    const FbxAxisSystem::EUpVector up = c.scene.GetGlobalSettings().GetAxisSystem().GetUpVector(sign);
-    asset.append_child("up_axis").text() = up == FbxAxisSystem::eXAxis   ? "X_UP"
-                                           : up == FbxAxisSystem::eZAxis ? "Z_UP"
-                                                                         : "Y_UP";
+    unit.append_attribute("name") = "meter";
+    unit.append_attribute("meter") = "1";
+    asset.append_child("up_axis").text() = "Z_UP";
+}
+
+// From the scene's unit and axes to the document's metres, Z up, right-handed.
+FbxAMatrix document_change(const FbxScene& scene) {
+    const FbxGlobalSettings& gs = scene.GetGlobalSettings();
+    double metres = gs.GetSystemUnit().GetScaleFactor() / 100.0;
+    if (!(metres > 0) || !std::isfinite(metres)) metres = 0.01;
+    FbxAMatrix scale;
+    scale.SetS(FbxVector4(metres, metres, metres));
+    return fbx_eval::axis_conversion_matrix(gs.GetAxisSystem(), FbxAxisSystem::MayaZUp) * scale;
 }
 
 } // namespace
@@ -268,22 +320,29 @@ bool write_collada(FbxScene& scene, const std::string& path, FbxStatus& status) 
     root.append_attribute("version") = "1.4.1";
     // The libraries in the order the schema wants them; empty ones are dropped at the end.
     for (const char* name :
-         {"asset", "library_animations", "library_controllers", "library_effects", "library_geometries",
-          "library_images", "library_materials", "library_visual_scenes"})
+         {"asset", "library_animations", "library_animation_clips", "library_controllers", "library_effects",
+          "library_geometries", "library_images", "library_materials", "library_visual_scenes"})
         root.append_child(name);
-    fbx_collada::context c{scene, path, {}, root, {}, {}};
+    fbx_collada::context c{scene, path, {}, root, {}, {}, fbx_collada::document_change(scene), {}, {}};
     fbx_collada::add_asset(c);
     pugi::xml_node visual = c.library("library_visual_scenes").append_child("visual_scene");
     const std::string scene_id = c.make_id("Scene");
     visual.append_attribute("id") = scene_id.c_str();
-    visual.append_attribute("name") = scene.GetName();
+    fbx_collada::set_name(visual, scene.GetName());
     // The root is a node of the document only when it holds something itself.
     FbxNode* top = scene.GetRootNode();
-    if (top->GetNodeAttributeCount() > 0)
+    if (top->GetNodeAttributeCount() > 0) {
+        c.top_nodes.insert(top);
+        fbx_collada::find_holders(c, *top);
         fbx_collada::add_node(c, *top, visual);
-    else
+    } else {
+        for (int i = 0; i < top->GetChildCount(); ++i) {
+            c.top_nodes.insert(top->GetChild(i));
+            fbx_collada::find_holders(c, *top->GetChild(i));
+        }
         for (int i = 0; i < top->GetChildCount(); ++i)
             fbx_collada::add_node(c, *top->GetChild(i), visual);
+    }
     fbx_collada::add_animations(c);
     for (pugi::xml_node l = root.first_child(); l;) {
         pugi::xml_node next = l.next_sibling();

@@ -15,6 +15,7 @@ class FbxScene;
 class FbxNode;
 class FbxMesh;
 class FbxFileTexture;
+class FbxSurfaceMaterial;
 
 namespace fbx_format_writers {
 
@@ -35,10 +36,10 @@ bool write_files(const std::vector<file_content>& files, std::string& error);
 // How a file written at `written` names a texture's image: from its folder where the image is
 // found; where the scene holds the image only inside (a video's embedded content), by the name
 // of a file beside `written` that holds it, added to `beside` unless such a file is there
-// already (a file of that name holding other bytes is never replaced); otherwise as the
-// texture stores it.
-std::string texture_file_name(const FbxFileTexture& texture, const FbxScene& scene, const std::string& written,
-                              std::vector<file_content>& beside);
+// already (a file of that name holding other bytes is never replaced); otherwise by the bare
+// file name it stores, as a file beside `written`.
+std::string texture_file_name(const FbxFileTexture& texture, const FbxScene& scene,
+                              const std::string& written, std::vector<file_content>& beside);
 
 // A mesh of the scene in world space, as stored (no animation): positions per control point,
 // and per polygon its corners as control-point indices, its normals and first-set UVs where
@@ -70,5 +71,17 @@ FbxVector4 transform_normal(const FbxAMatrix& inverse, const FbxVector4& n);
 FbxAMatrix geometric_of(const FbxNode& node);
 // The material index of each polygon from material element 0; -1 where there is none.
 std::vector<int> polygon_materials(const FbxMesh& mesh);
+
+// A material colour times its factor (no factor: `factor` null), for formats that hold no
+// factor; `fallback` where the material has no such colour.
+FbxDouble3 factored_color(const FbxSurfaceMaterial& m, const char* color, const char* factor,
+                          FbxDouble3 fallback);
+// The material's opacity in [0, 1] as FBX readers take it: its Opacity where it has one,
+// otherwise one minus the mean of TransparentColor times TransparencyFactor.
+double material_opacity(const FbxSurfaceMaterial& m);
+
+// Centimetres per unit of the scene as it was read, before the load converted it to
+// centimetres (OriginalUnitScaleFactor); 1 where that is no usable number.
+double input_unit(const FbxScene& scene);
 
 } // namespace fbx_format_writers

@@ -1,5 +1,6 @@
-// The "Alias OBJ (*.obj)" writer: world-space meshes, one group per node, with an MTL file
-// beside it that holds the materials and names their textures.
+// The "Alias OBJ (*.obj)" writer: world-space meshes, one group per node, in the unit the scene
+// was read in (OBJ has none), with an MTL file beside it that holds the materials and names
+// their textures.
 #include <cstdio>
 #include <map>
 #include <set>
@@ -42,11 +43,6 @@ std::string mtl_path_of(const std::string& path) {
     return path + ".mtl";
 }
 
-FbxDouble3 color_of(const FbxSurfaceMaterial& m, const char* property, FbxDouble3 fallback) {
-    FbxProperty p = m.FindProperty(property);
-    return p.IsValid() ? p.Get<FbxDouble3>() : fallback;
-}
-
 const FbxFileTexture* texture_of(const FbxSurfaceMaterial& m, const char* property) {
     FbxProperty p = m.FindProperty(property);
     return p.IsValid() ? p.GetSrcObject<FbxFileTexture>(0) : nullptr;
@@ -62,22 +58,27 @@ void add_color_line(std::string& out, const char* key, const FbxDouble3& c) {
 void add_material(std::string& out, const std::string& name, const FbxSurfaceMaterial& m,
                   const FbxScene& scene, const std::string& mtl_path, std::vector<file_content>& images) {
     out += "newmtl " + name + "\n";
-    add_color_line(out, "Ka", color_of(m, FbxSurfaceMaterial::sAmbient, FbxDouble3(0, 0, 0)));
-    add_color_line(out, "Kd", color_of(m, FbxSurfaceMaterial::sDiffuse, FbxDouble3(0.8, 0.8, 0.8)));
-    add_color_line(out, "Ks", color_of(m, FbxSurfaceMaterial::sSpecular, FbxDouble3(0, 0, 0)));
-    add_color_line(out, "Ke", color_of(m, FbxSurfaceMaterial::sEmissive, FbxDouble3(0, 0, 0)));
+    add_color_line(out, "Ka",
+                   factored_color(m, FbxSurfaceMaterial::sAmbient, FbxSurfaceMaterial::sAmbientFactor,
+                                  FbxDouble3(0, 0, 0)));
+    add_color_line(out, "Kd",
+                   factored_color(m, FbxSurfaceMaterial::sDiffuse, FbxSurfaceMaterial::sDiffuseFactor,
+                                  FbxDouble3(0.8, 0.8, 0.8)));
+    add_color_line(out, "Ks",
+                   factored_color(m, FbxSurfaceMaterial::sSpecular, FbxSurfaceMaterial::sSpecularFactor,
+                                  FbxDouble3(0, 0, 0)));
+    add_color_line(out, "Ke",
+                   factored_color(m, FbxSurfaceMaterial::sEmissive, FbxSurfaceMaterial::sEmissiveFactor,
+                                  FbxDouble3(0, 0, 0)));
     FbxProperty shininess = m.FindProperty(FbxSurfaceMaterial::sShininess);
     if (shininess.IsValid()) {
         out += "Ns";
         add_number(out, shininess.Get<double>());
         out += '\n';
     }
-    FbxProperty transparency = m.FindProperty(FbxSurfaceMaterial::sTransparencyFactor);
-    if (transparency.IsValid()) {
-        out += "d";
-        add_number(out, 1.0 - transparency.Get<double>());
-        out += '\n';
-    }
+    out += "d";
+    add_number(out, material_opacity(m));
+    out += '\n';
     static const struct {
         const char* key;
         const char* property;
@@ -99,6 +100,7 @@ struct obj_writer {
     std::string obj, mtl;
     std::map<const FbxSurfaceMaterial*, std::string> material_names;
     std::set<std::string> used_names;
+    double unit = 1; // centimetres per written unit
     size_t positions = 0, uvs = 0, normals = 0;
     std::vector<file_content> images; // held only inside the scene, written beside the MTL
 
@@ -117,7 +119,7 @@ struct obj_writer {
         for (const FbxVector4& p : w.positions) {
             obj += 'v';
             for (int i = 0; i < 3; ++i)
-                add_number(obj, p[i]);
+                add_number(obj, p[i] / unit);
             obj += '\n';
         }
         for (const world_polygon& polygon : w.polygons) {
@@ -160,7 +162,7 @@ struct obj_writer {
 
 bool write_obj(FbxScene& scene, const std::string& path, FbxStatus& status) {
     const std::string mtl_path = mtl_path_of(path);
-    obj_writer w{scene, mtl_path, {}, {}, {}, {}, 0, 0, 0, {}};
+    obj_writer w{scene, mtl_path, {}, {}, {}, {}, input_unit(scene), 0, 0, 0, {}};
     for (const world_mesh& mesh : world_meshes(scene))
         w.add_mesh(mesh);
     std::string head = "# Written by Trimview\n";

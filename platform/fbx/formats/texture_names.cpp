@@ -101,7 +101,9 @@ std::string texture_file_name(const FbxFileTexture& texture, const FbxScene& sce
     if (at.found) return at.relative;
     std::string name, bytes;
     if (!written.empty() && embedded_image(texture, name, bytes)) return place_beside(written, name, bytes, beside);
-    return texture.file_name.empty() ? texture.relative_file_name : texture.file_name;
+    // Nowhere to be found: the authoring machine's folders mean nothing here; by its bare name
+    // it resolves once the image is put beside the file.
+    return bare_name(texture.relative_file_name.empty() ? texture.file_name : texture.relative_file_name);
 }
 
 } // namespace fbx_format_writers

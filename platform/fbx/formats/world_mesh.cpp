@@ -133,6 +133,11 @@ std::vector<int> polygon_materials(const FbxMesh& mesh) {
     return out;
 }
 
+double input_unit(const FbxScene& scene) {
+    const double unit = scene.GetGlobalSettings().get_original_unit_scale();
+    return std::isfinite(unit) && unit > 0 ? unit : 1.0;
+}
+
 std::vector<world_mesh> world_meshes(FbxScene& scene) {
     std::vector<world_mesh> out;
     std::vector<FbxNode*> stack{scene.GetRootNode()};

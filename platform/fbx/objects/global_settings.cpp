@@ -124,6 +124,19 @@ void FbxGlobalSettings::set_unit_scale(double centimetres) {
     p.Set<double>(centimetres);
 }
 
+double FbxGlobalSettings::get_original_unit_scale() const {
+    FbxProperty p = FindProperty("OriginalUnitScaleFactor");
+    return p.IsValid() ? p.Get<double>() : get_unit_scale();
+}
+
+void FbxGlobalSettings::set_original_unit_scale(double centimetres) {
+    FbxProperty p = FindProperty("OriginalUnitScaleFactor");
+    if (!p.IsValid())
+        p = FbxProperty(
+            FbxPropertyHandle(this, &add_property("OriginalUnitScaleFactor", "double", "Number", ""), true));
+    p.Set<double>(centimetres);
+}
+
 // --- the axes as an FbxAxisSystem ---
 
 namespace {

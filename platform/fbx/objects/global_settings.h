@@ -32,6 +32,9 @@ class FbxGlobalSettings : public FbxObject {
     // Centimetres per unit of the scene ("UnitScaleFactor").
     double get_unit_scale() const;
     void set_unit_scale(double centimetres);
+    // Centimetres per unit of the scene before any conversion ("OriginalUnitScaleFactor").
+    double get_original_unit_scale() const;
+    void set_original_unit_scale(double centimetres);
 
     // Back to the properties a new scene starts with (Y up, right-handed, centimetres).
     void set_defaults();
