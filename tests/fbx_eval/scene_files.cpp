@@ -24,8 +24,10 @@ bool read_reference(const std::string& path, reference_positions& out) {
     if (!in) return false;
     std::string line;
     while (std::getline(in, line)) {
-        if (line.rfind("# ufbx:", 0) == 0) {
-            std::string hint = line.substr(7);
+        // The data set's hints: "# <source>:tolerance=X", "# <source>:bad_order".
+        const size_t colon = line.find(':');
+        if (line.rfind("# ", 0) == 0 && colon != std::string::npos && line.find(' ', 2) > colon) {
+            std::string hint = line.substr(colon + 1);
             if (hint.rfind("tolerance=", 0) == 0) out.tolerance = std::stod(hint.substr(10));
             if (hint.rfind("bad_order", 0) == 0) out.bad_order = true;
         } else if (line.rfind("v ", 0) == 0) {
