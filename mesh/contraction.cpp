@@ -62,6 +62,14 @@ bool Progressive_Mesh::contract_edge(My_Half_edge* h) {
     My_Vertex* a = h->vertex;
     My_Vertex* b = h->next()->vertex;
     prefetch_neighbourhood(a, b);
+    const My_Half_edge* ahead = lookahead;
+    if (ahead) {
+        // Its record; its next corner lies at most two corners either side.
+        const char* at = reinterpret_cast<const char*>(ahead);
+        __builtin_prefetch(at - 2 * sizeof(My_Half_edge));
+        __builtin_prefetch(at);
+        __builtin_prefetch(at + 2 * sizeof(My_Half_edge) + sizeof(My_Half_edge) - 1);
+    }
 
     std::vector<My_Face*>& removal = removal_buffer;
     std::vector<Corner_Pair>& pairs = pair_buffer;
@@ -73,6 +81,14 @@ bool Progressive_Mesh::contract_edge(My_Half_edge* h) {
         if (!b_next && s->next()->next()->vertex != b) continue;
         removal.push_back(s->face());
         pairs.push_back({s->attribute, b_next ? s->next()->attribute : s->next()->next()->attribute});
+    }
+
+    const My_Vertex* ahead_ends[2] = {nullptr, nullptr};
+    if (ahead) {
+        ahead_ends[0] = ahead->vertex;
+        ahead_ends[1] = ahead->next()->vertex;
+        for (const My_Vertex* v : ahead_ends)
+            __builtin_prefetch(v);
     }
 
     Collapse_Record* record = collapse_pool.make();
@@ -112,6 +128,9 @@ bool Progressive_Mesh::contract_edge(My_Half_edge* h) {
     for (My_Face* f : removal)
         f->alive = false;
     a->alive = false;
+    if (ahead)
+        for (const My_Vertex* v : ahead_ends)
+            __builtin_prefetch(v->half_edges.data());
 
     // The queue entries that the re-costing and the removals below touch lie anywhere in the queue;
     // so do the attributes of the corners that the seam tests compare.
@@ -141,6 +160,15 @@ bool Progressive_Mesh::contract_edge(My_Half_edge* h) {
         }
         calculate_face_normal(p->face());
     }
+
+    // The faces around the next one's ends: a face leads the record of its corners.
+    if (ahead)
+        for (const My_Vertex* v : ahead_ends)
+            for (const My_Half_edge* e : v->half_edges) {
+                const char* corner = reinterpret_cast<const char*>(e);
+                __builtin_prefetch(corner - sizeof(My_Face) - 2 * sizeof(My_Half_edge));
+                __builtin_prefetch(corner);
+            }
 
     std::size_t removed = 0;
     for (My_Face* f : removal) {
@@ -206,12 +234,17 @@ void Progressive_Mesh::create_progressive_mesh(
         if (queue.heap.size() <= 1) break;
         My_Half_edge* top = queue.heap[1];
         if (top == nullptr) break;
+        // The cheaper child of the top usually rises to the top once it is gone.
+        const std::size_t size = queue.heap.size();
+        std::size_t child = size > 3 && queue.heap[3].cost < queue.heap[2].cost ? 3 : 2;
+        lookahead = child < size ? queue.heap[child].half_edge : nullptr;
         contract_edge(top);
         if (reported_at > live_faces + 2500) {
             set_progress(static_cast<int>((initial_faces - live_faces) * (100.0 / initial_faces)));
             reported_at = live_faces;
         }
     }
+    lookahead = nullptr;
     set_progress(100);
     current_level = static_cast<int>(collapses.size());
     // The queue is done with; its entries stay as they are, only spare room is returned.
