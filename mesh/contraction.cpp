@@ -14,11 +14,11 @@ bool contains(const std::vector<My_Face*>& faces, const My_Face* face) {
 }
 
 void prefetch_record(const My_Face* face) {
-    // A face leads its record; the record spans three lines.
+    // A face leads its record; the record spans two or three lines.
     const char* record = reinterpret_cast<const char*>(face);
     __builtin_prefetch(record);
     __builtin_prefetch(record + 64);
-    __builtin_prefetch(record + 128);
+    __builtin_prefetch(record + sizeof(Face_Record) - 1);
 }
 
 // Re-costing reads the faces around both ends, their corners' vertices and lists, the faces
@@ -29,26 +29,26 @@ void prefetch_neighbourhood(const My_Vertex* a, const My_Vertex* b) {
     const My_Vertex* ends[2] = {a, b};
     for (const My_Vertex* v : ends)
         for (const My_Half_edge* e : v->half_edges)
-            prefetch_record(e->face);
+            prefetch_record(e->face());
     for (const My_Vertex* v : ends)
         for (const My_Half_edge* e : v->half_edges) {
-            __builtin_prefetch(e->next->vertex);
-            __builtin_prefetch(e->next->next->vertex);
+            __builtin_prefetch(e->next()->vertex);
+            __builtin_prefetch(e->next()->next()->vertex);
         }
     for (const My_Vertex* v : ends)
         for (const My_Half_edge* e : v->half_edges) {
-            __builtin_prefetch(e->next->vertex->half_edges.data());
-            __builtin_prefetch(e->next->next->vertex->half_edges.data());
+            __builtin_prefetch(e->next()->vertex->half_edges.data());
+            __builtin_prefetch(e->next()->next()->vertex->half_edges.data());
         }
     for (const My_Vertex* v : ends)
         for (const My_Half_edge* e : v->half_edges)
-            for (const My_Half_edge* around : e->next->vertex->half_edges)
-                prefetch_record(around->face);
+            for (const My_Half_edge* around : e->next()->vertex->half_edges)
+                prefetch_record(around->face());
     for (const My_Vertex* v : ends)
         for (const My_Half_edge* e : v->half_edges)
-            for (const My_Half_edge* around : e->next->vertex->half_edges) {
-                __builtin_prefetch(around->next->vertex);
-                __builtin_prefetch(around->next->next->vertex);
+            for (const My_Half_edge* around : e->next()->vertex->half_edges) {
+                __builtin_prefetch(around->next()->vertex);
+                __builtin_prefetch(around->next()->next()->vertex);
             }
 }
 
@@ -60,8 +60,16 @@ template <typename List> void prefetch_value(const List& values, int corner) {
 
 bool Progressive_Mesh::contract_edge(My_Half_edge* h) {
     My_Vertex* a = h->vertex;
-    My_Vertex* b = h->next->vertex;
+    My_Vertex* b = h->next()->vertex;
     prefetch_neighbourhood(a, b);
+    const My_Half_edge* ahead = lookahead;
+    if (ahead) {
+        // Its record; its next corner lies at most two corners either side.
+        const char* at = reinterpret_cast<const char*>(ahead);
+        __builtin_prefetch(at - 2 * sizeof(My_Half_edge));
+        __builtin_prefetch(at);
+        __builtin_prefetch(at + 2 * sizeof(My_Half_edge) + sizeof(My_Half_edge) - 1);
+    }
 
     std::vector<My_Face*>& removal = removal_buffer;
     std::vector<Corner_Pair>& pairs = pair_buffer;
@@ -69,10 +77,18 @@ bool Progressive_Mesh::contract_edge(My_Half_edge* h) {
     pairs.clear();
     // The faces holding both; each vertex's list holds exactly its live outgoing half-edges.
     for (My_Half_edge* s : a->half_edges) {
-        bool b_next = s->next->vertex == b;
-        if (!b_next && s->next->next->vertex != b) continue;
-        removal.push_back(s->face);
-        pairs.push_back({s->attribute, b_next ? s->next->attribute : s->next->next->attribute});
+        bool b_next = s->next()->vertex == b;
+        if (!b_next && s->next()->next()->vertex != b) continue;
+        removal.push_back(s->face());
+        pairs.push_back({s->attribute, b_next ? s->next()->attribute : s->next()->next()->attribute});
+    }
+
+    const My_Vertex* ahead_ends[2] = {nullptr, nullptr};
+    if (ahead) {
+        ahead_ends[0] = ahead->vertex;
+        ahead_ends[1] = ahead->next()->vertex;
+        for (const My_Vertex* v : ahead_ends)
+            __builtin_prefetch(v);
     }
 
     Collapse_Record* record = collapse_pool.make();
@@ -84,7 +100,7 @@ bool Progressive_Mesh::contract_edge(My_Half_edge* h) {
     kept.clear();
     changes.clear();
     for (My_Half_edge* s : a->half_edges) {
-        if (contains(removal, s->face)) continue;
+        if (contains(removal, s->face())) continue;
         s->vertex = b;
         int g = pairs.back().b;
         for (const Corner_Pair& pair : pairs) {
@@ -106,17 +122,20 @@ bool Progressive_Mesh::contract_edge(My_Half_edge* h) {
     record->changes = change_list_pool.make_run(changes.size());
     std::copy(changes.begin(), changes.end(), record->changes.begin());
     for (My_Half_edge* t : b->half_edges)
-        if (!contains(removal, t->face)) kept.push_back(t);
+        if (!contains(removal, t->face())) kept.push_back(t);
     b->half_edges.assign(kept.begin(), kept.end());
 
     for (My_Face* f : removal)
         f->alive = false;
     a->alive = false;
+    if (ahead)
+        for (const My_Vertex* v : ahead_ends)
+            __builtin_prefetch(v->half_edges.data());
 
     // The queue entries that the re-costing and the removals below touch lie anywhere in the queue;
     // so do the attributes of the corners that the seam tests compare.
     for (const My_Half_edge* p : b->half_edges) {
-        const My_Half_edge* around[3] = {p, p->next, p->next->next};
+        const My_Half_edge* around[3] = {p, p->next(), p->next()->next()};
         for (const My_Half_edge* e : around) {
             queue.prefetch(e);
             prefetch_value(color_values, e->attribute);
@@ -126,27 +145,36 @@ bool Progressive_Mesh::contract_edge(My_Half_edge* h) {
     }
     for (const My_Face* f : removal) {
         queue.prefetch(f->half_edge);
-        queue.prefetch(f->half_edge->next);
-        queue.prefetch(f->half_edge->next->next);
+        queue.prefetch(f->half_edge->next());
+        queue.prefetch(f->half_edge->next()->next());
     }
 
     // Re-cost the faces around B; a face's normal is refreshed only after its three costs.
     for (My_Half_edge* p : b->half_edges) {
-        My_Half_edge* around[3] = {p, p->next, p->next->next};
+        My_Half_edge* around[3] = {p, p->next(), p->next()->next()};
         for (My_Half_edge* e : around)
             queue.set_cost(e, cost_of_edge(e));
         for (My_Half_edge* e : around) {
             queue.remove(e);
             queue.enQueue(e);
         }
-        calculate_face_normal(p->face);
+        calculate_face_normal(p->face());
     }
+
+    // The faces around the next one's ends: a face leads the record of its corners.
+    if (ahead)
+        for (const My_Vertex* v : ahead_ends)
+            for (const My_Half_edge* e : v->half_edges) {
+                const char* corner = reinterpret_cast<const char*>(e);
+                __builtin_prefetch(corner - sizeof(My_Face) - 2 * sizeof(My_Half_edge));
+                __builtin_prefetch(corner);
+            }
 
     std::size_t removed = 0;
     for (My_Face* f : removal) {
         --live_faces;
         record->removed_faces[removed++] = f;
-        My_Half_edge* around[3] = {f->half_edge, f->half_edge->next, f->half_edge->next->next};
+        My_Half_edge* around[3] = {f->half_edge, f->half_edge->next(), f->half_edge->next()->next()};
         for (My_Half_edge* e : around) {
             e->alive = false;
             queue.remove(e);
@@ -206,12 +234,17 @@ void Progressive_Mesh::create_progressive_mesh(
         if (queue.heap.size() <= 1) break;
         My_Half_edge* top = queue.heap[1];
         if (top == nullptr) break;
+        // The cheaper child of the top usually rises to the top once it is gone.
+        const std::size_t size = queue.heap.size();
+        std::size_t child = size > 3 && queue.heap[3].cost < queue.heap[2].cost ? 3 : 2;
+        lookahead = child < size ? queue.heap[child].half_edge : nullptr;
         contract_edge(top);
         if (reported_at > live_faces + 2500) {
             set_progress(static_cast<int>((initial_faces - live_faces) * (100.0 / initial_faces)));
             reported_at = live_faces;
         }
     }
+    lookahead = nullptr;
     set_progress(100);
     current_level = static_cast<int>(collapses.size());
     // The queue is done with; its entries stay as they are, only spare room is returned.

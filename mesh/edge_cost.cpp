@@ -16,7 +16,7 @@ namespace {
 // a live vertex's list holds its live outgoing half-edges. A contraction marks its faces and
 // the removed vertex dead before it re-costs, while their third corners are still listed.
 bool face_holds(const My_Half_edge* from_a, const My_Vertex* b) {
-    return (from_a->next->vertex == b || from_a->next->next->vertex == b) && from_a->face->alive;
+    return (from_a->next()->vertex == b || from_a->next()->next()->vertex == b) && from_a->face()->alive;
 }
 
 int count_shared_faces(const My_Vertex* a, const My_Vertex* b) {
@@ -25,7 +25,7 @@ int count_shared_faces(const My_Vertex* a, const My_Vertex* b) {
         // The vertex being contracted away keeps its old list: search b's list as it stands.
         for (const My_Half_edge* from_a : a->half_edges) {
             for (const My_Half_edge* from_b : b->half_edges) {
-                if (from_b->face == from_a->face) {
+                if (from_b->face() == from_a->face()) {
                     ++count;
                     break;
                 }
@@ -46,7 +46,7 @@ void split_around(const My_Vertex* a, const My_Vertex* b, std::vector<Shared_Fac
     others.clear();
     for (My_Half_edge* from_a : a->half_edges) {
         if (face_holds(from_a, b))
-            shared.push_back({from_a->face, from_a->attribute, from_a->face->sub_mesh});
+            shared.push_back({from_a->face(), from_a->attribute, from_a->face()->sub_mesh});
         else
             others.push_back(from_a);
     }
@@ -58,7 +58,7 @@ Lane_Vectors face_normals(const Arena_List<My_Half_edge*>& around, std::size_t i
     const std::size_t last = around.size() - 1;
     const Vector3<float>* n[4];
     for (std::size_t k = 0; k < 4; ++k)
-        n[k] = &around[i + k < last ? i + k : last]->face->normal;
+        n[k] = &around[i + k < last ? i + k : last]->face()->normal;
     return {make_lanes(n[0]->x, n[1]->x, n[2]->x, n[3]->x), make_lanes(n[0]->y, n[1]->y, n[2]->y, n[3]->y),
             make_lanes(n[0]->z, n[1]->z, n[2]->z, n[3]->z)};
 }
@@ -114,8 +114,8 @@ float worst_shape(const std::vector<My_Half_edge*>& others, const Vector3<float>
         const Vector3<float>* v2[4];
         for (std::size_t k = 0; k < 4; ++k) {
             const My_Half_edge* e = others[i + k < last ? i + k : last];
-            v1[k] = &e->next->vertex->position;
-            v2[k] = &e->next->next->vertex->position;
+            v1[k] = &e->next()->vertex->position;
+            v2[k] = &e->next()->next()->vertex->position;
         }
         Lane_Vectors p1 = positions(v1);
         Lane_Vectors p2 = positions(v2);
@@ -176,8 +176,8 @@ int percent_of(int done, std::size_t all) {
 
 float Progressive_Mesh::calculate_face_normal(My_Face* face) {
     My_Half_edge* e1 = face->half_edge;
-    My_Half_edge* e2 = e1->next;
-    My_Half_edge* e3 = e2->next;
+    My_Half_edge* e2 = e1->next();
+    My_Half_edge* e3 = e2->next();
     const Vector3<float>& p1 = e1->vertex->position;
     const Vector3<float>& p2 = e2->vertex->position;
     const Vector3<float>& p3 = e3->vertex->position;
@@ -194,15 +194,15 @@ void Progressive_Mesh::calculate_face_normals() {
 
 bool Progressive_Mesh::is_symmetry_edge(My_Half_edge* half_edge) {
     My_Vertex* a = half_edge->vertex;
-    My_Vertex* b = half_edge->next->vertex;
+    My_Vertex* b = half_edge->next()->vertex;
     std::vector<int>& opposite_ab = opposite_ab_buffer;
     opposite_ab.clear();
     for (My_Half_edge* e : a->half_edges)
-        if (e->next->vertex == b) opposite_ab.push_back(e->next->next->attribute);
+        if (e->next()->vertex == b) opposite_ab.push_back(e->next()->next()->attribute);
     std::vector<int>& opposite_ba = opposite_ba_buffer;
     opposite_ba.clear();
     for (My_Half_edge* e : b->half_edges)
-        if (e->next->vertex == a) opposite_ba.push_back(e->next->next->attribute);
+        if (e->next()->vertex == a) opposite_ba.push_back(e->next()->next()->attribute);
     if (opposite_ab.size() != opposite_ba.size()) return false;
     if (uv_values.empty()) return false;
     for (int c : opposite_ab) {
@@ -230,7 +230,7 @@ void Progressive_Mesh::calculate_cost_of_edges() {
     counter = 0;
     for (My_Half_edge* h : half_edges) {
         My_Vertex* a = h->vertex;
-        My_Vertex* b = h->next->vertex;
+        My_Vertex* b = h->next()->vertex;
         if (count_shared_faces(a, b) == 1) {
             a->boundary = true;
             b->boundary = true;
@@ -244,7 +244,7 @@ void Progressive_Mesh::calculate_cost_of_edges() {
     for (My_Half_edge* h : half_edges) {
         if (is_symmetry_edge(h)) {
             h->vertex->symmetric = true;
-            h->next->vertex->symmetric = true;
+            h->next()->vertex->symmetric = true;
             if (++counter % 10000 == 0) set_progress(percent_of(counter, half_edges.size()));
         }
     }
@@ -263,7 +263,7 @@ void Progressive_Mesh::calculate_cost_of_edges() {
 
 float Progressive_Mesh::cost_of_edge(My_Half_edge* half_edge) {
     My_Vertex* a = half_edge->vertex;
-    My_Vertex* b = half_edge->next->vertex;
+    My_Vertex* b = half_edge->next()->vertex;
     const float d = diag_sq;
     std::vector<Shared_Face>& shared = shared_buffer;
     std::vector<My_Half_edge*>& others = others_buffer;
@@ -292,7 +292,7 @@ float Progressive_Mesh::cost_of_edge(My_Half_edge* half_edge) {
         if (!material) {
             bool other = true;
             for (const Shared_Face& s : shared)
-                other = other && s.sub_mesh != e->face->sub_mesh;
+                other = other && s.sub_mesh != e->face()->sub_mesh;
             material = other;
         }
     }
@@ -306,7 +306,7 @@ float Progressive_Mesh::cost_of_edge(My_Half_edge* half_edge) {
             p_boundary = d;
         } else {
             for (My_Half_edge* e : a->half_edges) {
-                My_Vertex* v = e->next->next->vertex; // precedes A in e's face
+                My_Vertex* v = e->next()->next()->vertex; // precedes A in e's face
                 if (count_shared_faces(v, a) != 1) continue;
                 float t = (1.0f - dot(normalized(minus(a->position, v->position)),
                                       normalized(minus(b->position, a->position)))) *

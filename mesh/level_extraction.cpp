@@ -69,8 +69,8 @@ void Progressive_Mesh::get_triangle_list(int level, int* triangles, int* length
     for (int j = record_count - 1; j >= current_level; --j) {
         for (const My_Face* face : collapses[j]->removed_faces) {
             const My_Half_edge* e1 = face->half_edge;
-            const My_Half_edge* e2 = e1->next;
-            const My_Half_edge* e3 = e2->next;
+            const My_Half_edge* e2 = e1->next();
+            const My_Half_edge* e3 = e2->next();
             int& at = offsets[static_cast<std::size_t>(face->sub_mesh)];
             triangles[at] = e1->attribute;
             triangles[at + 1] = e2->attribute;

@@ -2,6 +2,7 @@
 // The mesh keeps the records in pools and reaches them through vectors of raw pointers.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "list_arena.h"
@@ -28,23 +29,53 @@ struct My_Face {
     Vector3<float> normal{};
 };
 
-// The directed edge from `vertex` to `next->vertex`; there is no twin pointer. Pointers first,
-// so that the record packs into 40 bytes.
+// The directed edge from `vertex` to `next()->vertex`; there is no twin pointer. A half-edge
+// lives in its face's record and finds its face and next corner from its place there, so the
+// record packs into 24 bytes.
 struct My_Half_edge {
     My_Vertex* vertex = nullptr;
-    My_Face* face = nullptr;
-    My_Half_edge* next = nullptr;
     int heap_index = -1;
     int attribute = 0; // input corner whose normal, colour and UV this corner uses
     float cost = 0.0f;
     bool alive = true;
+    // Byte distances from this half-edge to its face and to its next corner in the face record.
+    signed char face_offset = 0;
+    signed char next_offset = 0;
+
+    My_Face* face() const;
+    My_Half_edge* next() const;
 };
 
 // A face with its three half-edges in one run of memory: costing reads them together.
 struct Face_Record {
     My_Face face;
     My_Half_edge corners[3];
+
+    // Links corner j to the face and to the corner after it.
+    void link_corners() {
+        for (int j = 0; j < 3; ++j) {
+            My_Half_edge& h = corners[j];
+            h.face_offset = static_cast<signed char>(bytes_from(&h, &face));
+            h.next_offset = static_cast<signed char>(bytes_from(&h, &corners[(j + 1) % 3]));
+        }
+    }
+
+  private:
+    static std::ptrdiff_t bytes_from(const void* from, const void* to) {
+        return static_cast<const char*>(to) - static_cast<const char*>(from);
+    }
 };
+static_assert(sizeof(Face_Record) - offsetof(Face_Record, face) <= 128, "offsets fit a signed char");
+
+inline My_Face* My_Half_edge::face() const {
+    const char* at = reinterpret_cast<const char*>(this) + face_offset;
+    return reinterpret_cast<My_Face*>(const_cast<char*>(at));
+}
+
+inline My_Half_edge* My_Half_edge::next() const {
+    const char* at = reinterpret_cast<const char*>(this) + next_offset;
+    return reinterpret_cast<My_Half_edge*>(const_cast<char*>(at));
+}
 
 struct Attribute_Change {
     My_Half_edge* half_edge = nullptr;

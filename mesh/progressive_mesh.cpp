@@ -139,10 +139,9 @@ void Progressive_Mesh::load_mesh_from_array(const Vector3<float>* positions, int
             Face_Record* record = face_pool.make();
             My_Face* face = &record->face;
             face->sub_mesh = k;
+            record->link_corners();
             My_Half_edge* h[3] = {&record->corners[0], &record->corners[1], &record->corners[2]};
             for (int j = 0; j < 3; ++j) {
-                h[j]->next = h[(j + 1) % 3];
-                h[j]->face = face;
                 h[j]->vertex = vertices[static_cast<std::size_t>(u[j])];
                 h[j]->attribute = corner[j];
             }

@@ -77,6 +77,10 @@ class Progressive_Mesh {
     std::vector<My_Half_edge*> kept_buffer;
     std::vector<Attribute_Change*> change_buffer;
     std::vector<int> block_offsets;
+    // The half-edge likely to be contracted next; its ends and their faces are fetched in stages
+    // during the contraction before it. Only a hint: read, never written, and the collapse order
+    // does not depend on it.
+    const My_Half_edge* lookahead = nullptr;
 
   public:
     Progressive_Mesh() = default;

@@ -93,12 +93,12 @@ TEST(ContractionTest, MovedCornersKeepTheirSideOfAUvSeam) {
         // B's corner in the shared face on each side: the left one (quad 0, 1) comes first in A's list.
         int left_b = -1, right_b = -1;
         for (auto* e : pm.half_edges) {
-            bool at_b = e->vertex == h->next->vertex;
+            bool at_b = e->vertex == h->next()->vertex;
             bool shared = false;
             for (auto* s : h->vertex->half_edges)
-                shared = shared || s->face == e->face;
+                shared = shared || s->face() == e->face();
             if (!at_b || !shared) continue;
-            (m.positions[e->face->half_edge->attribute].x < 1.0f ? left_b : right_b) = e->attribute;
+            (m.positions[e->face()->half_edge->attribute].x < 1.0f ? left_b : right_b) = e->attribute;
         }
         ASSERT_GE(left_b, 0);
         ASSERT_GE(right_b, 0);
@@ -107,8 +107,8 @@ TEST(ContractionTest, MovedCornersKeepTheirSideOfAUvSeam) {
         ASSERT_EQ(record->removed_faces.size(), 2u);
         ASSERT_EQ(record->changes.size(), 4u);
         for (const auto* change : record->changes) {
-            bool left = m.positions[change->half_edge->face->half_edge->attribute].x < 1.0f ||
-                        m.positions[change->half_edge->face->half_edge->next->attribute].x < 1.0f;
+            bool left = m.positions[change->half_edge->face()->half_edge->attribute].x < 1.0f ||
+                        m.positions[change->half_edge->face()->half_edge->next()->attribute].x < 1.0f;
             int expected = with_uvs ? (left ? left_b : right_b) : left_b;
             EXPECT_EQ(change->new_attribute, expected);
             EXPECT_EQ(change->half_edge->attribute, expected);

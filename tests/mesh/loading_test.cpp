@@ -68,7 +68,8 @@ TEST(LoadingTest, BoxAlwaysHoldsTheOrigin) {
     // h0, h1, h2 in corner order, each listed at its vertex, the face pointing at h0.
     EXPECT_EQ(pm.faces[0]->half_edge, pm.half_edges[0]);
     for (int j = 0; j < 3; ++j) {
-        EXPECT_EQ(pm.half_edges[j]->next, pm.half_edges[(j + 1) % 3]);
+        EXPECT_EQ(pm.half_edges[j]->next(), pm.half_edges[(j + 1) % 3]);
+        EXPECT_EQ(pm.half_edges[j]->face(), pm.faces[0]);
         EXPECT_EQ(pm.half_edges[j]->vertex, pm.vertices[j]);
         EXPECT_EQ(pm.half_edges[j]->attribute, j);
         EXPECT_EQ(pm.vertices[j]->half_edges, std::vector<one_x_mesh::My_Half_edge*>{pm.half_edges[j]});
@@ -89,6 +90,11 @@ TEST(LoadingTest, WeldSharesIdenticalPositionsAcrossBlocks) {
     EXPECT_EQ(pm.faces[1]->sub_mesh, 1);
     EXPECT_EQ(pm.faces[1]->half_edge->vertex, pm.vertices[2]);
     EXPECT_EQ(pm.faces[1]->half_edge->attribute, 5);
+    // The second face's corners reach it and each other, not the first face's.
+    for (int j = 3; j < 6; ++j) {
+        EXPECT_EQ(pm.half_edges[j]->face(), pm.faces[1]);
+        EXPECT_EQ(pm.half_edges[j]->next(), pm.half_edges[j == 5 ? 3 : j + 1]);
+    }
     EXPECT_EQ(pm.vertices[0]->half_edges.size(), 2u);
 }
 

@@ -89,7 +89,7 @@ one_x_mesh::My_Half_edge* find_half_edge(const one_x_mesh::Progressive_Mesh& mes
         return v->position.x == p.x && v->position.y == p.y && v->position.z == p.z;
     };
     for (one_x_mesh::My_Half_edge* h : mesh.half_edges)
-        if (h->alive && at(h->vertex, from) && at(h->next->vertex, to)) return h;
+        if (h->alive && at(h->vertex, from) && at(h->next()->vertex, to)) return h;
     return nullptr;
 }
 
