@@ -19,7 +19,9 @@ engine* engine::instance() {
 
 bool engine::load_scene(std::string path) {
     new_scene();
+    load_status.Clear();
     if (!m_scene->load_from_file(path.c_str())) {
+        load_status = m_scene->load_status;
         skin::fbx_filename.clear();
 #ifndef TRIMBATCH_BUILD
         release_scene();

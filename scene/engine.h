@@ -20,6 +20,7 @@ class engine {
     std::vector<camera_record*> m_cameras; // owned
 #endif
     animation* m_animation = nullptr; // owned; null while no scene is open
+    FbxStatus load_status;            // why the last load_scene failed
 
     // The singleton; null until first use.
     static engine* m_inst;

@@ -26,7 +26,10 @@ scene::~scene() {
 }
 
 bool scene::load_from_file(const char* path) {
-    if (!manager) return false;
+    if (!manager) {
+        load_status.SetCode(FbxStatus::eFailure, "no FBX manager");
+        return false;
+    }
     set_status_text("Loading from file...");
     importer = FbxImporter::Create(manager, "");
     bool result = false;
@@ -57,6 +60,7 @@ bool scene::load_from_file(const char* path) {
             result = true;
         }
     }
+    load_status = result ? FbxStatus() : importer->GetStatus();
     importer->Destroy(false);
     importer = nullptr;
     return result;

@@ -17,6 +17,7 @@ class scene {
     FbxImporter* importer = nullptr; // only while load_from_file runs
     std::vector<body*> bodies;       // owned
     FbxStatus save_status;           // why the last save failed; cleared by every save
+    FbxStatus load_status;           // why the last load failed, as the importer found it
 
     scene() = default;
     ~scene();
