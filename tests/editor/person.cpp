@@ -49,13 +49,20 @@ person::~person() {
     if (hand_.joinable()) hand_.join();
 }
 
+// Only other programs here (xdotool): Xlib is not called from this thread.
 bool point_at_window(const std::string& title) {
     const std::string d = x_display();
-    unsigned long w = x_test::find_window(d, title, 30);
-    if (!w) return false;
-    int x, y, width, height;
-    if (!x_test::window_geometry(d, w, x, y, width, height)) return false;
-    x_test::move_pointer(d, x + width / 2, y + height / 2);
+    x_test::run_result found = x_test::run(
+        {"xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + title + "$", "getwindowgeometry", "--shell"},
+        d, 30);
+    if (!found.finished || found.exit_code != 0) return false;
+    auto value = [&](const std::string& key) {
+        std::size_t at = found.output.find(key + "=");
+        return at == std::string::npos ? -1 : std::atoi(found.output.c_str() + at + key.size() + 1);
+    };
+    const int x = value("X"), y = value("Y"), width = value("WIDTH"), height = value("HEIGHT");
+    if (x < 0 || y < 0 || width <= 0 || height <= 0) return false;
+    x_test::xdotool(d, {"mousemove", std::to_string(x + width / 2), std::to_string(y + height / 2)});
     std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the window takes the keys
     return true;
 }
