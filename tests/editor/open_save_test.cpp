@@ -272,3 +272,25 @@ TEST_F(OpenSave, FailedOpenAndSaveSayWhyAndTheEditorStaysUsable) {
     EXPECT_TRUE(scene_loaded());
     EXPECT_FALSE(IsWindowVisible(item(IDC_PROGRESS)));
 }
+
+TEST_F(OpenSave, CancelledDialogsOnlyPutTheProgramFolderBack) {
+    ASSERT_TRUE(open_by_hand(sausage));
+    ASSERT_TRUE(scene_loaded());
+    const quorin::scene* before = quorin::engine::instance()->m_scene;
+    const std::string counter = text_of(item(IDC_FACE_COUNT));
+    for (int id : {IDC_OPEN_MESH, IDC_SAVE_MESH}) {
+        SCOPED_TRACE(id);
+        SetCurrentDirectoryA("/");
+        const std::string title = id == IDC_OPEN_MESH ? "Open" : "Save As";
+        person hand([&] {
+            if (point_at_window(title)) press("Escape");
+        });
+        click_until(id, [&] { return hand.done(); });
+        pump(0.3);
+        EXPECT_EQ(current_directory(), program_directory);
+        EXPECT_EQ(quorin::engine::instance()->m_scene, before);
+        EXPECT_EQ(text_of(item(IDC_FACE_COUNT)), counter);
+        EXPECT_FALSE(IsWindowVisible(item(IDC_PROGRESS)));
+    }
+    EXPECT_FALSE(std::filesystem::exists(std::string(program_directory) + "/Untitled.fbx"));
+}
