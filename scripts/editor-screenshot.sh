@@ -27,8 +27,7 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove $((X + WIDTH * 42 / 640)) $((Y + HEIGHT * 25 / 360)) click 1
 xdotool search --sync --name "^Open$" >/dev/null
 sleep 0.5
-# The chooser drops a '/' typed first into its empty field: the path starts with two.
-xdotool type --delay 20 "/$scene"
+xdotool type --delay 20 "$scene"
 xdotool key Return
 sleep 3
 import -window "$window" "$picture"

@@ -3,6 +3,7 @@
 // pointer, with the focus in its file-name field.
 #include <FL/Fl.H>
 #include <FL/Fl_File_Chooser.H>
+#include <FL/Fl_File_Input.H>
 #include <FL/fl_ask.H>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -84,6 +85,37 @@ void copy_result(OPENFILENAMEA& d, const std::string& path, DWORD filter_index) 
     }
 }
 
+// FLTK's chooser reads a '/' typed alone into its file-name field as "list the file systems"
+// and drops it, so a typed absolute path would lose its first '/'. The field's callback is
+// wrapped: a lone '/' first moves the chooser to the root, where the chooser keeps it.
+struct name_field {
+    Fl_File_Chooser* chooser = nullptr;
+    Fl_Callback* chooser_callback = nullptr;
+    void* chooser_data = nullptr;
+};
+
+void name_typed(Fl_Widget* widget, void* data) {
+    name_field* field = static_cast<name_field*>(data);
+    Fl_File_Input* input = static_cast<Fl_File_Input*>(widget);
+    const char* folder = field->chooser->directory();
+    if (input->value() && std::strcmp(input->value(), "/") == 0 && folder && std::strcmp(folder, "/") != 0) {
+        field->chooser->directory("/");
+        input->value("/");
+        input->position(1);
+    }
+    if (field->chooser_callback) field->chooser_callback(widget, field->chooser_data);
+}
+
+// The field has the focus once the chooser is shown.
+void wrap_name_field(Fl_File_Chooser& chooser, name_field& field) {
+    Fl_File_Input* input = dynamic_cast<Fl_File_Input*>(Fl::focus());
+    if (!input || input->callback() == name_typed) return;
+    field.chooser = &chooser;
+    field.chooser_callback = input->callback();
+    field.chooser_data = input->user_data();
+    input->callback(name_typed, &field);
+}
+
 BOOL run_file_dialog(LPOPENFILENAMEA dialog, bool save) {
     last_error = 0;
     if (!dialog || dialog->lStructSize != sizeof(OPENFILENAMEA) || !dialog->lpstrFile || dialog->nMaxFile == 0) {
@@ -115,8 +147,10 @@ BOOL run_file_dialog(LPOPENFILENAMEA dialog, bool save) {
     if (!name.empty()) chooser.value((folder == "/" ? "/" + name : folder + "/" + name).c_str());
 
     std::string path;
+    name_field field;
     for (;;) {
         chooser.show();
+        wrap_name_field(chooser, field);
         while (chooser.shown())
             Fl::wait(1e20);
         const char* chosen = chooser.value();

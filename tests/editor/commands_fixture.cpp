@@ -59,7 +59,7 @@ bool commands_window::open_by_hand(const std::string& path) {
     person hand([&] {
         came = point_at_window("Open");
         if (!came) return;
-        type_text(chooser_path(path));
+        type_text(path);
         press("Return");
     });
     click_until(IDC_OPEN_MESH, [&] { return hand.done(); });
@@ -75,7 +75,7 @@ bool commands_window::save_by_hand(const std::string& path, int index) {
         if (!came) return;
         press("ctrl+a");
         press("BackSpace");
-        type_text(chooser_path(path));
+        type_text(path);
         press("Return");
     });
     click_until(IDC_SAVE_MESH, [&] { return hand.done(); });

@@ -75,10 +75,6 @@ void press(const std::string& keys) {
     x_test::xdotool(x_display(), {"key", keys});
 }
 
-std::string chooser_path(const std::string& path) {
-    return path.empty() || path[0] != '/' ? path : "/" + path;
-}
-
 modal_watch::modal_watch(std::string title, std::function<void(void*)> act)
     : title_(std::move(title)), act_(std::move(act)) {
     Fl::add_timeout(0.05, poll, this);

@@ -30,10 +30,6 @@ bool point_at_window(const std::string& title);
 // Types text with xdotool's keyboard, a key every 20 ms.
 void type_text(const std::string& text);
 void press(const std::string& keys);
-// What to type into FLTK's file chooser for an absolute path: the chooser takes a '/' typed
-// into its empty field as "list the file systems" and drops it, so a person types it twice.
-std::string chooser_path(const std::string& path);
-
 // The texts of a modal window named `title` while it is up, read on the loop's thread: its
 // labels (a message box's text) and the items of its choice menus (a chooser's filters).
 // `act` runs there once the window is found (e.g. choosing a filter as a hand would).
