@@ -1,10 +1,19 @@
 // The handlers of the Open and Save commands, of the inspector, the selection and playback.
 #pragma once
 
+#include <string>
+
 #include "win32.h"
 
+// Asks for a scene file, loads it, fills the list and the stack box, optimises every body with
+// the default options and shows the whole scene at quality 100. A file that cannot be loaded
+// is named in a message box with the reason, and the list, the stack box and the counter are
+// emptied.
 void on_open_mesh(HWND window);
+// Asks for a name and a format and writes the reduced scene; a failed save says why.
 void on_save_mesh(HWND window);
+// Appends `extension` (lower case) unless the path, lower-cased, already ends with it.
+void append_extension(std::string& path, const std::string extension);
 
 // An option check box, or Detail Boost with Use Detail Map on, has changed.
 void on_options_changed(HWND window);

@@ -7,14 +7,11 @@
 
 #include "editor_globals.h"
 #include "engine.h"
+#include "reduction_options.h"
 #include "renderer.h"
 #include "resource_ids.h"
 
 namespace {
-
-void check(HWND dialog, int id, WPARAM state) {
-    SendMessageA(GetDlgItem(dialog, id), BM_SETCHECK, state, 0);
-}
 
 void set_slider(HWND dialog, int id, int minimum, int maximum, int position) {
     HWND slider = GetDlgItem(dialog, id);
@@ -66,12 +63,7 @@ void on_init_dialog(HWND dialog) {
     main_dialog = dialog;
     status_label = GetDlgItem(dialog, IDC_STATUS);
 
-    check(dialog, IDC_PROTECT_BOUNDARY, BST_CHECKED);
-    check(dialog, IDC_MORE_DETAILS, BST_UNCHECKED);
-    check(dialog, IDC_PROTECT_SYMMETRY, BST_UNCHECKED);
-    check(dialog, IDC_PROTECT_HARD_EDGE, BST_UNCHECKED);
-    check(dialog, IDC_BEAUTIFUL_TRIANGLES, BST_CHECKED);
-    check(dialog, IDC_USE_DETAIL_MAP, BST_UNCHECKED);
+    set_default_options(dialog);
 
     if (const char* failure = start_opengl(dialog)) {
         MessageBoxA(nullptr, failure, "ERROR", MB_OK | MB_ICONEXCLAMATION);

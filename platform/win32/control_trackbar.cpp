@@ -102,9 +102,8 @@ LRESULT trackbar_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     case TBM_SETPOS:
         t->set_pos(static_cast<int>(lparam));
         return 0;
-    case TBM_SETRANGE:
-        t->set_range(static_cast<short>(LOWORD(static_cast<std::uintptr_t>(lparam))),
-                     static_cast<short>(HIWORD(static_cast<std::uintptr_t>(lparam))));
+    case TBM_SETRANGE: // two unsigned 16-bit words: 0 to 65,535
+        t->set_range(LOWORD(static_cast<std::uintptr_t>(lparam)), HIWORD(static_cast<std::uintptr_t>(lparam)));
         return 0;
     default:
         return DefWindowProcA(window, message, wparam, lparam);

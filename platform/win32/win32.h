@@ -2,6 +2,7 @@
 #pragma once
 
 #include "win32_constants.h"
+#include "win32_dialogs.h"
 #include "win32_gdi.h"
 #include "win32_kernel.h"
 #include "win32_resources.h"
