@@ -11,7 +11,7 @@ double scene_bodies::reduce(int i, float percentage) {
         if (get_triangle_list(b.mesh_id, percentage, b.current_triangles.data(), &b.current_triangle_count,
                               &area) != 1)
             mark_failed(i);
-        else if (b.current_triangle_count > 0)
+        else if (b.current_triangle_count > 0 && render_ == render_arrays::rebuilt)
             b.RecalculateNormals();
     }
     return area;
