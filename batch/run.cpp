@@ -40,7 +40,10 @@ int load_reduce_save(const batch_settings& settings, engine& e, std::ostream& er
         return 1;
     }
     quorin::scene& s = *e.m_scene;
-    scene_bodies bodies(s.bodies);
+    // Nothing is drawn here: the render arrays go before the progressive meshes are built.
+    for (quorin::body* b : s.bodies)
+        b->release_render_arrays();
+    scene_bodies bodies(s.bodies, scene_bodies::render_arrays::none);
     const double full_area = optimize_and_measure(settings, bodies);
     const reduction_mode mode = choose_mode(settings, full_triangle_total(bodies));
     if (mode == reduction_mode::per_mesh && !names_a_body(settings.percentages, bodies))

@@ -9,10 +9,13 @@
 #include "body.h"
 #include "reduction_drivers.h"
 
-// The loaded scene's bodies, each reduced through its progressive mesh.
+// The loaded scene's bodies, each reduced through its progressive mesh; with render arrays,
+// each level reached rebuilds them.
 class scene_bodies final : public reduction_bodies {
   public:
-    explicit scene_bodies(std::vector<quorin::body*>& bodies) : bodies_(bodies) {}
+    enum class render_arrays { rebuilt, none };
+    explicit scene_bodies(std::vector<quorin::body*>& bodies, render_arrays render = render_arrays::rebuilt)
+        : bodies_(bodies), render_(render) {}
 
     int count() const override { return static_cast<int>(bodies_.size()); }
     const std::string& name(int i) const override { return bodies_[i]->name; }
@@ -32,6 +35,7 @@ class scene_bodies final : public reduction_bodies {
 
   private:
     std::vector<quorin::body*>& bodies_;
+    render_arrays render_;
     const quorin::body* failed_ = nullptr;
 };
 

@@ -93,6 +93,9 @@ class body {
     void release_progressive_mesh();
     // Rebuilds the render arrays from the current index blocks.
     void RecalculateNormals();
+    // Frees the render arrays and the welded normals they are smoothed over, for a program that
+    // never draws the body: saving reads neither, and RecalculateNormals then yields nothing.
+    void release_render_arrays();
 
     // Saving into a clone of the scene: binds the mesh records to the node's cloned meshes,
     // then rebuilds and merges them.

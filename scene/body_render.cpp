@@ -59,6 +59,26 @@ void body::release_progressive_mesh() {
     mesh_id = -1;
 }
 
+namespace {
+
+template <class T> void free_vector(std::vector<T>& values) {
+    std::vector<T>().swap(values);
+}
+
+} // namespace
+
+void body::release_render_arrays() {
+    free_vector(render_positions);
+    free_vector(render_barycentrics);
+    free_vector(render_flat_normals);
+    free_vector(render_smooth_normals);
+    free_vector(render_bone_weights);
+    free_vector(render_uvs);
+    free_vector(render_counts);
+    free_vector(unique_normals);
+    free_vector(unique_indices);
+}
+
 void body::RecalculateNormals() {
     render_positions.clear();
     render_barycentrics.clear();

@@ -246,7 +246,7 @@ class RealSceneSaveTest : public ::testing::Test {
     void TearDown() override { scene_test::close_engine_scene(); }
 };
 
-TEST_F(RealSceneSaveTest, SavingTwiceWritesTheSameFileAndLeavesTheLoadedSceneAlone) {
+TEST_F(RealSceneSaveTest, SavingTwiceOrWithoutRenderArraysWritesTheSameFileAndLeavesTheSceneAlone) {
     const std::string model = scene_test::assimp_model("FBX/spider.fbx");
     if (model.empty()) GTEST_SKIP() << "FBX/spider.fbx is not installed";
     quorin::engine* e = quorin::engine::instance();
@@ -261,6 +261,13 @@ TEST_F(RealSceneSaveTest, SavingTwiceWritesTheSameFileAndLeavesTheLoadedSceneAlo
     EXPECT_EQ(mesh_snapshot(s.fbx_scene->GetRootNode()), before);
     EXPECT_EQ(s.fbx_scene->GetPoseCount(), 0);
     EXPECT_EQ(file_bytes(folder + "/a.fbx"), file_bytes(folder + "/b.fbx"));
+    // Saving reads no render array: a program that frees them writes the same file.
+    for (body* b : s.bodies) {
+        b->release_render_arrays();
+        EXPECT_TRUE(b->render_positions.empty() && b->render_counts.empty() && b->unique_normals.empty());
+    }
+    ASSERT_TRUE(s.save_to_file((folder + "/d.fbx").c_str(), "FBX binary (*.fbx)"));
+    EXPECT_EQ(file_bytes(folder + "/a.fbx"), file_bytes(folder + "/d.fbx"));
     reduce_all(s, 80);
     ASSERT_TRUE(s.save_to_file((folder + "/c.fbx").c_str(), "FBX binary (*.fbx)"));
     EXPECT_NE(file_bytes(folder + "/a.fbx"), file_bytes(folder + "/c.fbx"));

@@ -158,6 +158,7 @@ void check_elements(reader& r, FbxMesh& mesh, std::vector<std::unique_ptr<E>>& l
 void read_vectors2(const record& c, std::vector<FbxVector2>& out) {
     std::vector<double> v;
     if (!read_numbers(c, v)) return;
+    out.reserve(out.size() + v.size() / 2);
     for (size_t i = 0; i + 1 < v.size(); i += 2)
         out.emplace_back(v[i], v[i + 1]);
 }
@@ -165,6 +166,7 @@ void read_vectors2(const record& c, std::vector<FbxVector2>& out) {
 void read_vectors4(const record& c, std::vector<FbxVector4>& out, double w) {
     std::vector<double> v;
     if (!read_numbers(c, v)) return;
+    out.reserve(out.size() + v.size() / 3);
     for (size_t i = 0; i + 2 < v.size(); i += 3)
         out.emplace_back(v[i], v[i + 1], v[i + 2], w);
 }
@@ -172,6 +174,7 @@ void read_vectors4(const record& c, std::vector<FbxVector4>& out, double w) {
 void read_colors(const record& c, std::vector<FbxColor>& out) {
     std::vector<double> v;
     if (!read_numbers(c, v)) return;
+    out.reserve(out.size() + v.size() / 4);
     for (size_t i = 0; i + 3 < v.size(); i += 4)
         out.emplace_back(v[i], v[i + 1], v[i + 2], v[i + 3]);
 }
@@ -280,6 +283,11 @@ void read_mesh(reader& r, FbxMesh& mesh, const std::vector<const record*>& child
     mesh_counts counts{cp_count, pvi.size(), 0, mesh.edges.size()};
     drops d;
     std::vector<bool> keep_corner(pvi.size(), true), keep_polygon;
+    // Sized once: a polygon per closing index, a corner per index.
+    const size_t closings =
+        static_cast<size_t>(std::count_if(pvi.begin(), pvi.end(), [](int64_t i) { return i < 0; }));
+    mesh.polygon_vertices().reserve(mesh.polygon_vertices().size() + pvi.size());
+    mesh.polygon_starts().reserve(mesh.polygon_starts().size() + closings + 1);
     size_t dropped = 0;
     bool open_end = false;
     for (size_t start = 0; start < pvi.size();) {
