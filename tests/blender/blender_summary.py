@@ -151,6 +151,7 @@ for o in meshes:
         "vertices": len(me.vertices),
         "polygons": len(me.polygons),
         "parent": o.parent.name if o.parent else None,
+        "parent_bone": o.parent_bone if o.parent and o.parent_type == "BONE" else None,
         "vertex_groups": groups,
         "weighted_groups": sorted({o.vertex_groups[g.group].name for v in me.vertices for g in v.groups
                                    if g.weight > 0}),

@@ -249,6 +249,15 @@ def compare_poses(ref, out, boxes, stack, seconds, tolerance):
     return problems + [p for p in moved_points(ref, out, tolerance) if " at rest " not in p]
 
 
+def rest_box_without(summary, names):
+    """The box at rest of every mesh but `names`, from the points measured."""
+    points = [p for n, m in summary["meshes"].items() if n not in names
+              for p in m.get("points", {}).get("rest", [])]
+    if not points:
+        return None
+    return [[min(p[i] for p in points) for i in range(3)], [max(p[i] for p in points) for i in range(3)]]
+
+
 def compare_other(ref, out, boxes, tolerance, fmt, same_objects):
     """What differs where the output is Collada (2), OBJ (5) or DXF (6): the box at rest in
     every format; in Collada the meshes with their points, bones and vertex groups (shape keys
@@ -256,10 +265,18 @@ def compare_other(ref, out, boxes, tolerance, fmt, same_objects):
     OBJ opaque materials opaque and textures resolving. Objects are compared only where the
     reference has the output's objects (not an OBJ file, whose groups Blender joins)."""
     problems = []
-    if not box_close(boxes["rest_box"], ref["rest_box"], tolerance):
-        problems.append("rest box %s, expected %s" % (fmt_box(boxes["rest_box"]), fmt_box(ref["rest_box"])))
+    # Collada writes a mesh held by a bone as a node of its own, following the bone by its keys
+    # (Blender takes a node under a joint for a bone): the armature's rest position does not
+    # move it, so the rest pose is compared without it.
+    held = [n for n, m in ref["meshes"].items() if m.get("parent_bone")] if fmt == "2" else []
+    rest_ref, rest_out = ref["rest_box"], boxes["rest_box"]
+    if held:
+        rest_ref, rest_out = rest_box_without(ref, held), rest_box_without(boxes, held)
+    if not box_close(rest_out, rest_ref, tolerance):
+        problems.append("rest box %s, expected %s" % (fmt_box(rest_out), fmt_box(rest_ref)))
     if fmt == "2" and same_objects:
-        problems += moved_points(ref, out, tolerance)
+        problems += [p for p in moved_points(ref, out, tolerance)
+                     if not any(p.startswith("mesh '%s': " % n) for n in held)]
         for name, bones in ref["armatures"].items():
             if out["armatures"].get(name) != bones:
                 problems.append("armature '%s': bones %s, expected %s" % (name, out["armatures"].get(name), bones))
