@@ -1,6 +1,7 @@
 // Skinned and animated scenes saved as Collada and read back by the Open Asset Import Library:
 // the scene's box at the first, middle and last second of every animation is the box the library
-// gives the input at those times (in metres, the document's unit), within 0.5 % of its diagonal.
+// gives the input at those times (in metres, the document's unit), within 0.5 % of its diagonal;
+// a mesh held by a bone follows the bone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,8 @@
 #include <assimp/scene.h>
 
 #include "assimp_pose.h"
+#include "math/curve.h"
+#include "formats/format_writers.h"
 #include "written_scene.h"
 
 namespace fs = std::filesystem;
@@ -76,6 +79,67 @@ TEST(ColladaPoseTest, SkinnedAnimationPosesAsTheInputInAnIndependentReader) {
         fs::remove_all(folder);
     }
     if (compared == 0) GTEST_SKIP() << "no skinned and animated scene installed";
+}
+
+// A prop held by an animated joint (a node under a joint, no joint itself) is written as a top
+// node, so that readers make no bone of it, and follows the joint by keys of its own.
+TEST(ColladaPoseTest, MeshHeldByAJointIsATopNodeThatFollowsIt) {
+    FbxManager* manager = FbxManager::Create();
+    FbxScene* scene = FbxScene::Create(manager, "");
+    FbxNode* arm = FbxNode::Create(scene, "Arm");
+    scene->GetRootNode()->AddChild(arm);
+    arm->SetNodeAttribute(FbxSkeleton::Create(scene, "Arm"));
+    FbxNode* prop = FbxNode::Create(scene, "Prop");
+    arm->AddChild(prop);
+    prop->LclTranslation.Set(FbxDouble3(0, 50, 0));
+    FbxMesh* mesh = FbxMesh::Create(scene, "Ball");
+    mesh->InitControlPoints(3);
+    for (int i = 0; i < 3; ++i)
+        mesh->SetControlPointAt(FbxVector4(i == 1 ? 10 : 0, i == 2 ? 10 : 0, 0), i);
+    mesh->BeginPolygon();
+    for (int i = 0; i < 3; ++i)
+        mesh->AddPolygon(i);
+    mesh->EndPolygon();
+    prop->SetNodeAttribute(mesh);
+    // The arm moves 200 along X in a second.
+    FbxAnimStack* stack = FbxAnimStack::Create(scene, "Take");
+    FbxAnimLayer* layer = FbxAnimLayer::Create(scene, "Layer");
+    stack->ConnectSrcObject(layer);
+    FbxAnimCurveNode* cn = FbxAnimCurveNode::Create(scene, "T");
+    layer->ConnectSrcObject(cn);
+    arm->connect_src(cn, "Lcl Translation");
+    for (const char* channel : {"d|X", "d|Y", "d|Z"})
+        cn->add_property(channel, "Number", "", "A").values = {fbx_values::of_double(0)};
+    FbxAnimCurve* curve = FbxAnimCurve::Create(scene, "");
+    curve->key_times = {0, FbxTime::kTicksPerSecond};
+    curve->key_values = {0, 200};
+    curve->key_attr_flags = {static_cast<int32_t>(fbx_eval::key_flags::interpolation_linear)};
+    curve->key_attr_data = {0, 0, 0, 0};
+    curve->key_attr_ref_count = {2};
+    cn->connect_src(curve, "d|X");
+
+    const std::string folder = test_folder(), path = folder + "/held.dae";
+    FbxStatus status;
+    ASSERT_TRUE(fbx_format_writers::write_collada(*scene, path, status)) << status.GetErrorString();
+    manager->Destroy();
+    Assimp::Importer importer;
+    const aiScene* dae = importer.ReadFile(path, 0);
+    ASSERT_TRUE(dae && dae->mNumAnimations == 1) << importer.GetErrorString();
+    const aiNode* held = dae->mRootNode->FindNode("Prop");
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->mParent, dae->mRootNode);
+    ASSERT_EQ(held->mNumMeshes, 1u);
+    // The library reads the document Y up, as the scene is, in metres.
+    for (double seconds : {0.0, 0.5, 1.0}) {
+        const std::vector<point> got = assimp_posed_points(*dae, 0, seconds);
+        ASSERT_EQ(got.size(), 3u);
+        const double x = 2.0 * seconds;
+        EXPECT_NEAR(got[0].x, x, 1e-5) << seconds;
+        EXPECT_NEAR(got[0].y, 0.5, 1e-5) << seconds;
+        EXPECT_NEAR(got[1].x, x + 0.1, 1e-5) << seconds;
+        EXPECT_NEAR(got[2].y, 0.6, 1e-5) << seconds;
+    }
+    fs::remove_all(folder);
 }
 
 } // namespace
