@@ -1,7 +1,11 @@
 # Runs inside Blender: imports one scene file and writes what an artist would check as JSON.
-#   blender -b --factory-startup --python blender_summary.py -- scene.fbx summary.json [influences]
+#   blender -b --factory-startup --python blender_summary.py -- scene.fbx summary.json
+#           [--influences N] [--seconds T,T,...]
 # With influences, each point keeps only that many of its strongest bone weights, summing to 1,
-# as a saved scene keeps them, before anything is measured.
+# as a saved scene keeps them, before anything is measured. With seconds, the scene is also
+# measured at those times with every action as the importer assigned it (a Collada file, whose
+# stacks Blender's importer joins into one action per object).
+import argparse
 import json
 import os
 import sys
@@ -9,9 +13,13 @@ import sys
 import bpy
 from mathutils import Vector
 
-argv = sys.argv[sys.argv.index("--") + 1:]
-path, out_path = argv[0], argv[1]
-influences = int(argv[2]) if len(argv) > 2 else 0
+args = argparse.ArgumentParser()
+args.add_argument("path")
+args.add_argument("out_path")
+args.add_argument("--influences", type=int, default=0)
+args.add_argument("--seconds", default="")
+args = args.parse_args(sys.argv[sys.argv.index("--") + 1:])
+path, out_path, influences = args.path, args.out_path, args.influences
 
 bpy.ops.wm.read_factory_settings(use_empty=True)
 ext = os.path.splitext(path)[1].lower()
@@ -29,6 +37,18 @@ else:
     raise SystemExit("no importer for " + path)
 
 scene = bpy.context.scene
+# Blender's FBX importer puts second 0 at frame 1, its Collada importer at frame 0.
+first_frame = 1 if ext == ".fbx" else 0
+
+
+def seconds_of(frame):
+    return (frame - first_frame) * scene.render.fps_base / scene.render.fps
+
+
+def set_seconds(t):
+    f = first_frame + t * scene.render.fps / scene.render.fps_base
+    scene.frame_set(int(f // 1), subframe=f - f // 1)
+
 meshes = [o for o in scene.objects if o.type == "MESH"]
 armatures = [o for o in scene.objects if o.type == "ARMATURE"]
 
@@ -63,6 +83,9 @@ stacks = {}
 for act in bpy.data.actions:
     owner, _, stack = act.name.partition("|")
     stacks.setdefault(stack or act.name, []).append((owner, act))
+
+
+imported = {o.name: o.animation_data.action for o in scene.objects if o.animation_data}
 
 
 def assign(stack):
@@ -128,7 +151,10 @@ for o in meshes:
         "vertices": len(me.vertices),
         "polygons": len(me.polygons),
         "parent": o.parent.name if o.parent else None,
+        "parent_bone": o.parent_bone if o.parent and o.parent_type == "BONE" else None,
         "vertex_groups": groups,
+        "weighted_groups": sorted({o.vertex_groups[g.group].name for v in me.vertices for g in v.groups
+                                   if g.weight > 0}),
         "weight_sum_range": [min(sums), max(sums)] if sums else None,
         "shape_keys": keys,
         "materials": materials,
@@ -172,6 +198,17 @@ for o in meshes:
     for k, v in zip(blocks, values):
         k.value = v
 set_rest(False)
+if args.seconds:
+    summary["at_seconds"] = {}
+    for o in scene.objects:
+        if o.name in imported:
+            o.animation_data.action = imported[o.name]
+    for t in args.seconds.split(","):
+        set_seconds(float(t))
+        summary["at_seconds"][t] = world_box("@" + t)
+    summary["seconds_span"] = [seconds_of(min(a.frame_range[0] for a in bpy.data.actions)),
+                               seconds_of(max(a.frame_range[1] for a in bpy.data.actions))] \
+        if bpy.data.actions else None
 for stack, owned in sorted(stacks.items()):
     assign(stack)
     first = min(act.frame_range[0] for _, act in owned)
@@ -181,7 +218,8 @@ for stack, owned in sorted(stacks.items()):
     for f in frames:
         scene.frame_set(f)
         boxes[str(f)] = world_box("%s@%d" % (stack, f))
-    summary["stacks"][stack] = {"frames": [first, last], "boxes": boxes}
+    summary["stacks"][stack] = {"frames": [first, last], "seconds": [seconds_of(f) for f in frames],
+                                "boxes": boxes}
 
 with open(out_path, "w") as f:
     json.dump(summary, f, indent=1)

@@ -16,6 +16,7 @@ then the saved scene only has to open. Exit 0: same; 1: differences; 77: skipped
 import argparse
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -24,11 +25,13 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SKIP = 77
 
 
-def summarize(blender, path, out_json, influences=None):
+def summarize(blender, path, out_json, influences=None, seconds=None):
     cmd = [blender, "-b", "--factory-startup", "--python-exit-code", "3",
            "--python", os.path.join(HERE, "blender_summary.py"), "--", path, out_json]
     if influences:
-        cmd.append(str(influences))
+        cmd += ["--influences", str(influences)]
+    if seconds:
+        cmd += ["--seconds", ",".join(seconds)]
     run = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     if run.returncode != 0 or not os.path.isfile(out_json):
         return None, run.stdout[-3000:]
@@ -187,6 +190,74 @@ def scaled_box(box, k):
     return None if box is None else [[c * k for c in corner] for corner in box]
 
 
+def compared_stack(ref, stack):
+    """The reference's stack a Collada output is compared with, and its times in seconds."""
+    if not ref["stacks"]:
+        return None, []
+    if stack is None:
+        if len(ref["stacks"]) > 1:
+            raise SystemExit("the input has stacks %s: say which with --stack" % sorted(ref["stacks"]))
+        stack = next(iter(ref["stacks"]))
+    if stack not in ref["stacks"]:  # a stack named "Skeleton|Wiggle" may be given as "Wiggle"
+        stack = next((s for s in ref["stacks"] if s.split("|")[-1] == stack), stack)
+    if stack not in ref["stacks"]:
+        raise SystemExit("no stack '%s' in the input (have %s)" % (stack, sorted(ref["stacks"])))
+    return stack, ["%.4f" % t for t in ref["stacks"][stack]["seconds"]]
+
+
+def keep_one_stack(path, stack, copy):
+    """A copy of a Collada file with only the stack's animation. Blender 3.4's Collada importer
+    ignores <library_animation_clips> and joins every stack into one action per object, keys of
+    one stack over another's; the copy lets it show that one stack's poses."""
+    name = re.sub(r"[^A-Za-z0-9_.\-]", "_", stack)
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    blocks = re.findall(r"<animation [^>]*>.*?\n    </animation>", text, re.S)
+    kept = [b for b in blocks if re.search(r'name="%s"' % re.escape(name), b.split(">", 1)[0])]
+    if len(kept) != 1:
+        raise SystemExit("no one animation named %s in %s" % (name, path))
+    for b in blocks:
+        if b is not kept[0]:
+            text = text.replace(b, "", 1)
+    with open(copy, "w", encoding="utf-8") as f:
+        f.write(text)
+    return copy
+
+
+def compare_poses(ref, out, boxes, stack, seconds, tolerance):
+    """A Collada output's poses (every action as imported) at the stack's first, middle and last
+    times: its span and box (those of `boxes`), and the points it keeps against the input's in
+    that stack."""
+    problems = []
+    r = ref["stacks"][stack]
+    span = [r["seconds"][0], r["seconds"][-1]]
+    if out.get("seconds_span") is None or any(abs(x - y) > 0.02 for x, y in zip(out["seconds_span"], span)):
+        problems.append("animation spans %s s, expected %s s" % (out.get("seconds_span"), span))
+        return problems
+    # The output's points at each time stand under the reference's key for that frame.
+    for t, frame in zip(seconds, sorted(r["boxes"], key=float)):
+        got = boxes["at_seconds"].get(t)
+        if not box_close(got, r["boxes"][frame], tolerance):
+            problems.append("at %s s (stack '%s' frame %s): box %s, expected %s" % (
+                t, stack, frame, fmt_box(got), fmt_box(r["boxes"][frame])))
+        for m in out["meshes"].values():
+            if "@" + t in m.get("points", {}):
+                m["points"]["%s@%s" % (stack, frame)] = m["points"].pop("@" + t)
+    for m in ref["meshes"].values():
+        for key in [k for k in m.get("points", {}) if k != "rest" and not k.startswith(stack + "@")]:
+            del m["points"][key]
+    return problems + [p for p in moved_points(ref, out, tolerance) if " at rest " not in p]
+
+
+def rest_box_without(summary, names):
+    """The box at rest of every mesh but `names`, from the points measured."""
+    points = [p for n, m in summary["meshes"].items() if n not in names
+              for p in m.get("points", {}).get("rest", [])]
+    if not points:
+        return None
+    return [[min(p[i] for p in points) for i in range(3)], [max(p[i] for p in points) for i in range(3)]]
+
+
 def compare_other(ref, out, boxes, tolerance, fmt, same_objects):
     """What differs where the output is Collada (2), OBJ (5) or DXF (6): the box at rest in
     every format; in Collada the meshes with their points, bones and vertex groups (shape keys
@@ -194,10 +265,18 @@ def compare_other(ref, out, boxes, tolerance, fmt, same_objects):
     OBJ opaque materials opaque and textures resolving. Objects are compared only where the
     reference has the output's objects (not an OBJ file, whose groups Blender joins)."""
     problems = []
-    if not box_close(boxes["rest_box"], ref["rest_box"], tolerance):
-        problems.append("rest box %s, expected %s" % (fmt_box(boxes["rest_box"]), fmt_box(ref["rest_box"])))
+    # Collada writes a mesh held by a bone as a node of its own, following the bone by its keys
+    # (Blender takes a node under a joint for a bone): the armature's rest position does not
+    # move it, so the rest pose is compared without it.
+    held = [n for n, m in ref["meshes"].items() if m.get("parent_bone")] if fmt == "2" else []
+    rest_ref, rest_out = ref["rest_box"], boxes["rest_box"]
+    if held:
+        rest_ref, rest_out = rest_box_without(ref, held), rest_box_without(boxes, held)
+    if not box_close(rest_out, rest_ref, tolerance):
+        problems.append("rest box %s, expected %s" % (fmt_box(rest_out), fmt_box(rest_ref)))
     if fmt == "2" and same_objects:
-        problems += moved_points(ref, out, tolerance)
+        problems += [p for p in moved_points(ref, out, tolerance)
+                     if not any(p.startswith("mesh '%s': " % n) for n in held)]
         for name, bones in ref["armatures"].items():
             if out["armatures"].get(name) != bones:
                 problems.append("armature '%s': bones %s, expected %s" % (name, out["armatures"].get(name), bones))
@@ -206,9 +285,11 @@ def compare_other(ref, out, boxes, tolerance, fmt, same_objects):
             if o is None:
                 problems.append("mesh '%s' missing (have %s)" % (name, sorted(out["meshes"])))
                 continue
-            if sorted(o["vertex_groups"]) != sorted(r["vertex_groups"]):
-                problems.append("mesh '%s': vertex groups %s, expected %s" % (
-                    name, o["vertex_groups"], r["vertex_groups"]))
+            # Collada gives every joint of the skin a group, the input's readers only those with
+            # weights: the groups holding weights are compared.
+            if sorted(o["weighted_groups"]) != sorted(r["weighted_groups"]):
+                problems.append("mesh '%s': vertex groups with weights %s, expected %s" % (
+                    name, o["weighted_groups"], r["weighted_groups"]))
             if not r["vertex_groups"]:
                 for key in r["shape_keys"]:
                     if key not in o["shape_keys"]:
@@ -244,6 +325,9 @@ def main():
     # Inputs whose points have more bone influences than a saved scene keeps: the input is
     # measured with only this many of the strongest.
     p.add_argument("--influences", type=int)
+    # The stack a Collada output's poses are compared with where the input has several (its
+    # name, or its last part after "|").
+    p.add_argument("--stack")
     # OBJ and DXF hold no unit and are written in the input's: metres per number of the output
     # where that unit is not the metre Blender reads them in (0.01 for a scene in centimetres).
     p.add_argument("--output-metres", type=float, default=1.0)
@@ -294,7 +378,11 @@ def main():
     if ref is None:
         print("SKIP: Blender does not read %s:\n%s" % (a.reference or a.input, log))
         return SKIP
-    out, log = summarize(blender, output, os.path.join(a.out_dir, base + ".out.json"))
+    stack, seconds = compared_stack(ref, a.stack) if a.format == "2" else (None, [])
+    read = output
+    if stack and len(ref["stacks"]) > 1:
+        read = keep_one_stack(output, stack, os.path.splitext(output)[0] + ".one_stack.dae")
+    out, log = summarize(blender, read, os.path.join(a.out_dir, base + ".out.json"), seconds=seconds)
     if out is None:
         print("Blender does not read the saved scene %s:\n%s" % (output, log))
         return 1
@@ -303,7 +391,9 @@ def main():
         box_output = reduce(a.box_percent)
         if box_output is None:
             return 1
-        boxes, log = summarize(blender, box_output, os.path.join(a.out_dir, base + ".box.json"))
+        if stack and len(ref["stacks"]) > 1:
+            box_output = keep_one_stack(box_output, stack, os.path.splitext(box_output)[0] + ".one_stack.dae")
+        boxes, log = summarize(blender, box_output, os.path.join(a.out_dir, base + ".box.json"), seconds=seconds)
         if boxes is None:
             print("Blender does not read the saved scene %s:\n%s" % (box_output, log))
             return 1
@@ -312,6 +402,8 @@ def main():
             boxes = dict(boxes, rest_box=scaled_box(boxes["rest_box"], a.output_metres))
         same_objects = not (a.reference or a.input).lower().endswith(".obj")
         problems = compare_other(ref, out, boxes, a.tolerance, a.format, same_objects)
+        if stack:
+            problems += compare_poses(ref, out, boxes, stack, seconds, a.tolerance)
     else:
         problems = compare(ref, out, boxes, a.tolerance)
     for line in problems:

@@ -25,14 +25,15 @@ void add_key_times(const FbxNode& node, const FbxAnimLayer* layer, std::set<int6
     }
 }
 
-// The key times of every curve on the node's transform in the layer, and on the holders' whose
-// transform its matrix takes; empty when none animates it. A holder has no keys of its own.
+// The key times of every curve on the node's transform in the layer, and on the ancestors' whose
+// transform its matrix takes (holders', or all of a lifted node's); empty when none animates it.
+// A holder has no keys of its own.
 std::set<int64_t> key_times(const context& c, const FbxNode& node, const FbxAnimLayer* layer) {
     std::set<int64_t> times;
     if (c.holders.count(&node)) return times;
     add_key_times(node, layer, times);
     const FbxNode* stop = transform_parent(c, node);
-    for (const FbxNode* p = node.GetParent(); p && p != stop && c.holders.count(p); p = p->GetParent())
+    for (const FbxNode* p = node.GetParent(); p && p != stop; p = p->GetParent())
         add_key_times(*p, layer, times);
     return times;
 }

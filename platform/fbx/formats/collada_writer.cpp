@@ -279,8 +279,15 @@ void add_node(context& c, FbxNode& node, pugi::xml_node parent) {
                 instance.append_child("skeleton").text() = ("#" + root).c_str();
         bind_materials(c, node, instance);
     }
-    for (int i = 0; i < node.GetChildCount(); ++i)
-        add_node(c, *node.GetChild(i), n);
+    for (int i = 0; i < node.GetChildCount(); ++i) {
+        FbxNode& child = *node.GetChild(i);
+        if (is_joint(node) && !is_joint(child)) {
+            c.top_nodes.insert(&child);
+            c.lifted.push_back(&child);
+        } else {
+            add_node(c, child, n);
+        }
+    }
 }
 
 void add_asset(context& c) {
@@ -323,7 +330,7 @@ bool write_collada(FbxScene& scene, const std::string& path, FbxStatus& status) 
          {"asset", "library_animations", "library_animation_clips", "library_controllers", "library_effects",
           "library_geometries", "library_images", "library_materials", "library_visual_scenes"})
         root.append_child(name);
-    fbx_collada::context c{scene, path, {}, root, {}, {}, fbx_collada::document_change(scene), {}, {}};
+    fbx_collada::context c{scene, path, {}, root, {}, {}, fbx_collada::document_change(scene), {}, {}, {}};
     fbx_collada::add_asset(c);
     pugi::xml_node visual = c.library("library_visual_scenes").append_child("visual_scene");
     const std::string scene_id = c.make_id("Scene");
@@ -343,6 +350,8 @@ bool write_collada(FbxScene& scene, const std::string& path, FbxStatus& status) 
         for (int i = 0; i < top->GetChildCount(); ++i)
             fbx_collada::add_node(c, *top->GetChild(i), visual);
     }
+    for (size_t i = 0; i < c.lifted.size(); ++i) // lifting may find more under a lifted node
+        fbx_collada::add_node(c, *c.lifted[i], visual);
     fbx_collada::add_animations(c);
     for (pugi::xml_node l = root.first_child(); l;) {
         pugi::xml_node next = l.next_sibling();

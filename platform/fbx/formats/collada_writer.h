@@ -36,6 +36,10 @@ struct context {
     // Readers disagree on what a root joint's keys are relative to, the scene or the joint's
     // parent; under an untransformed parent both readings agree.
     std::set<const FbxNode*> holders;
+    // Nodes under a joint that are no joint themselves (a prop held by a bone): written as top
+    // nodes of the document, their world transform in their matrix and keys. Readers take every
+    // node under a joint for a bone, or drop what such a node instantiates.
+    std::vector<FbxNode*> lifted;
 
     // A fresh, unique id made of `base` with what an XML id may hold.
     std::string make_id(const std::string& base);
@@ -66,7 +70,7 @@ void add_name_source(pugi::xml_node parent, const std::string& id, const std::ve
 // children's with its transform).
 FbxAMatrix local_matrix(const context& c, FbxNode& node, FbxTime time);
 // The nearest ancestor the document gives a transform of its own (past holders), or null where
-// there is none but the change of unit and axes.
+// there is none but the change of unit and axes (a top node, lifted ones included).
 FbxNode* transform_parent(const context& c, const FbxNode& node);
 bool is_joint(const FbxNode& node);
 
