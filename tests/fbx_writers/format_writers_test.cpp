@@ -129,17 +129,23 @@ TEST(FormatWritersTest, ColladaMorphControllerHoldsATargetPerChannel) {
 
 namespace {
 
+// Saves `model` into `folder` twice: as FBX binary (ref.fbx, what our reader compares with) and
+// as Collada (out.dae).
+void save_fbx_and_collada(const fs::path& model, const std::string& folder) {
+    ASSERT_TRUE(load(model.string()));
+    std::string error;
+    EXPECT_TRUE(save(folder + "/ref.fbx", "FBX binary (*.fbx)", error)) << error;
+    EXPECT_TRUE(save(folder + "/out.dae", "Collada DAE (*.dae)", error)) << error;
+    close();
+}
+
 // The skinned sausage's bones: every key the library reads from the Collada animation is where
 // our reader puts the bone at that time of the same stack.
 TEST(FormatWritersTest, ColladaAnimationKeysAreTheNodesLocalTransforms) {
     const fs::path model = fs::path(TRIMVIEW_SHARED_MODELS) / "fbx" / "blender_279_sausage_7400_binary.fbx";
     if (!fs::exists(model)) GTEST_SKIP() << model << " is not installed";
     const std::string folder = test_folder();
-    ASSERT_TRUE(load(model.string()));
-    std::string error;
-    ASSERT_TRUE(save(folder + "/ref.fbx", "FBX binary (*.fbx)", error)) << error;
-    ASSERT_TRUE(save(folder + "/out.dae", "Collada DAE (*.dae)", error)) << error;
-    close();
+    save_fbx_and_collada(model, folder);
     read_back ref(folder + "/ref.fbx");
     ASSERT_TRUE(ref.scene) << ref.error;
     Assimp::Importer importer;
@@ -377,11 +383,7 @@ TEST(FormatWritersTest, ColladaClipsPerStackAndTopNodeKeysInTheDocumentsUnitAndA
     const fs::path model = fs::path(TRIMVIEW_SHARED_MODELS) / "fbx" / "maya_extrapolate_cube_7700_binary.fbx";
     if (!fs::exists(model)) GTEST_SKIP() << model << " is not installed";
     const std::string folder = test_folder();
-    ASSERT_TRUE(load(model.string()));
-    std::string error;
-    ASSERT_TRUE(save(folder + "/ref.fbx", "FBX binary (*.fbx)", error)) << error;
-    ASSERT_TRUE(save(folder + "/out.dae", "Collada DAE (*.dae)", error)) << error;
-    close();
+    save_fbx_and_collada(model, folder);
     read_back ref(folder + "/ref.fbx");
     ASSERT_TRUE(ref.scene) << ref.error;
 
@@ -438,11 +440,7 @@ TEST(FormatWritersTest, ColladaSkeletonHoldersAreUntransformedAndRootJointsCarry
     const fs::path model = fs::path(TRIMVIEW_ASSIMP_MODELS) / "FBX" / "animation_with_skeleton.fbx";
     if (!fs::exists(model)) GTEST_SKIP() << model << " is absent";
     const std::string folder = test_folder();
-    ASSERT_TRUE(load(model.string()));
-    std::string error;
-    ASSERT_TRUE(save(folder + "/ref.fbx", "FBX binary (*.fbx)", error)) << error;
-    ASSERT_TRUE(save(folder + "/out.dae", "Collada DAE (*.dae)", error)) << error;
-    close();
+    save_fbx_and_collada(model, folder);
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_file((folder + "/out.dae").c_str()));
     const pugi::xml_node armature = doc.select_node("//node[@id='Armature']").node();
