@@ -106,6 +106,21 @@ def moved_points(ref, out, tolerance):
     return problems
 
 
+def armature_problems(ref, out):
+    return ["armature '%s': bones %s, expected %s" % (name, out["armatures"].get(name), bones)
+            for name, bones in ref["armatures"].items() if out["armatures"].get(name) != bones]
+
+
+def material_problems(where, name, rm, om):
+    """An opaque material that is no longer opaque; textures that resolved and no longer do."""
+    problems = []
+    if any(i["resolves"] for i in rm["images"]) and not any(i["resolves"] for i in om["images"]):
+        problems.append(where + "material '%s': textures %s do not resolve" % (name, om["images"]))
+    if rm["alpha"] > 0.99 and om["alpha"] < 0.99:
+        problems.append(where + "material '%s' has alpha %g, expected opaque" % (name, om["alpha"]))
+    return problems
+
+
 def compare(ref, out, boxes, tolerance):
     """What differs between the reference's summary and the output's; `boxes` is the summary
     whose bounding boxes and shape-key reach are compared (the output's, or one saved at
@@ -126,9 +141,7 @@ def compare(ref, out, boxes, tolerance):
                 problems.append("action '%s' frame %s: box %s, expected %s" % (
                     stack, frame, fmt_box(o["boxes"].get(frame)), fmt_box(box)))
     problems += moved_points(ref, out, tolerance)
-    for name, bones in ref["armatures"].items():
-        if out["armatures"].get(name) != bones:
-            problems.append("armature '%s': bones %s, expected %s" % (name, out["armatures"].get(name), bones))
+    problems += armature_problems(ref, out)
     for name, r in ref["meshes"].items():
         o = out["meshes"].get(name)
         if o is None:
@@ -160,10 +173,7 @@ def compare(ref, out, boxes, tolerance):
             om = o["materials"].get(mat)
             if om is None:
                 continue
-            if any(i["resolves"] for i in rm["images"]) and not any(i["resolves"] for i in om["images"]):
-                problems.append(where + "material '%s': textures %s do not resolve" % (mat, om["images"]))
-            if rm["alpha"] > 0.99 and om["alpha"] < 0.99:
-                problems.append(where + "material '%s' has alpha %g, expected opaque" % (mat, om["alpha"]))
+            problems += material_problems(where, mat, rm, om)
         # A body keeps two UV sets, saved as "diffuseuv" and "diffuseuv2".
         if len(o["uv_layers"]) != min(len(r["uv_layers"]), 2):
             problems.append(where + "UV layers %s, expected %d of %s" % (
@@ -277,9 +287,7 @@ def compare_other(ref, out, boxes, tolerance, fmt, same_objects):
     if fmt == "2" and same_objects:
         problems += [p for p in moved_points(ref, out, tolerance)
                      if not any(p.startswith("mesh '%s': " % n) for n in held)]
-        for name, bones in ref["armatures"].items():
-            if out["armatures"].get(name) != bones:
-                problems.append("armature '%s': bones %s, expected %s" % (name, out["armatures"].get(name), bones))
+        problems += armature_problems(ref, out)
         for name, r in ref["meshes"].items():
             o = out["meshes"].get(name)
             if o is None:
@@ -301,10 +309,7 @@ def compare_other(ref, out, boxes, tolerance, fmt, same_objects):
             if om is None:
                 problems.append("material '%s' missing (have %s)" % (name, sorted(got)))
                 continue
-            if rm["alpha"] > 0.99 and om["alpha"] < 0.99:
-                problems.append("material '%s' has alpha %g, expected opaque" % (name, om["alpha"]))
-            if any(i["resolves"] for i in rm["images"]) and not any(i["resolves"] for i in om["images"]):
-                problems.append("material '%s': textures %s do not resolve" % (name, om["images"]))
+            problems += material_problems("", name, rm, om)
     return problems
 
 

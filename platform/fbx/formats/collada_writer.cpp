@@ -158,11 +158,6 @@ void add_float(pugi::xml_node parent, const char* name, double v) {
     parent.append_child(name).append_child("float").text() = number_list({v}).c_str();
 }
 
-const FbxFileTexture* texture_of(const FbxSurfaceMaterial& m, const char* property) {
-    FbxProperty p = m.FindProperty(property);
-    return p.IsValid() ? p.GetSrcObject<FbxFileTexture>(0) : nullptr;
-}
-
 // The image of a texture, made once; its sampler and surface in the effect's profile.
 std::string add_sampler(context& c, pugi::xml_node profile, const FbxFileTexture& t) {
     const std::string image = c.id_of(&t, std::string(t.GetName()) + "-image");
@@ -200,6 +195,7 @@ const std::string& material_id(context& c, const FbxSurfaceMaterial& m) {
     const bool phong = m.FindProperty(FbxSurfaceMaterial::sSpecular).IsValid();
     pugi::xml_node shading = technique.append_child(phong ? "phong" : "lambert");
     using fbx_format_writers::factored_color;
+    using fbx_format_writers::texture_of;
     add_color(shading, "emission",
               factored_color(m, FbxSurfaceMaterial::sEmissive, FbxSurfaceMaterial::sEmissiveFactor,
                              FbxDouble3(0, 0, 0)));

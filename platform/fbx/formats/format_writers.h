@@ -79,6 +79,8 @@ FbxDouble3 factored_color(const FbxSurfaceMaterial& m, const char* color, const 
 // The material's opacity in [0, 1] as FBX readers take it: its Opacity where it has one,
 // otherwise one minus the mean of TransparentColor times TransparencyFactor.
 double material_opacity(const FbxSurfaceMaterial& m);
+// The file texture connected to the material's property, or null.
+const FbxFileTexture* texture_of(const FbxSurfaceMaterial& m, const char* property);
 
 // Centimetres per unit of the scene as it was read, before the load converted it to
 // centimetres (OriginalUnitScaleFactor); 1 where that is no usable number.

@@ -29,6 +29,11 @@ FbxDouble3 factored_color(const FbxSurfaceMaterial& m, const char* color, const 
     return out;
 }
 
+const FbxFileTexture* texture_of(const FbxSurfaceMaterial& m, const char* property) {
+    FbxProperty p = m.FindProperty(property);
+    return p.IsValid() ? p.GetSrcObject<FbxFileTexture>(0) : nullptr;
+}
+
 double material_opacity(const FbxSurfaceMaterial& m) {
     // An explicit opacity wins; otherwise the transparent colour scaled by its factor, averaged
     // over the channels, is what light passes: a factor of 0, or a black colour, is opaque.

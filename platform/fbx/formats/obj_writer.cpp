@@ -43,11 +43,6 @@ std::string mtl_path_of(const std::string& path) {
     return path + ".mtl";
 }
 
-const FbxFileTexture* texture_of(const FbxSurfaceMaterial& m, const char* property) {
-    FbxProperty p = m.FindProperty(property);
-    return p.IsValid() ? p.GetSrcObject<FbxFileTexture>(0) : nullptr;
-}
-
 void add_color_line(std::string& out, const char* key, const FbxDouble3& c) {
     out += key;
     for (int i = 0; i < 3; ++i)
